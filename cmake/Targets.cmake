@@ -1,0 +1,22 @@
+set(RP_WARNINGS -Wall -Wextra -Wno-restrict)
+
+# rp_library(<name> DEPS <targets...>)
+# One static library from every .cpp under the current folder; headers are included from the
+# repository root ("platform/core/Registry.h").
+function(rp_library name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+    target_compile_options(${name} PRIVATE ${RP_WARNINGS})
+    target_compile_definitions(${name} PUBLIC RP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    target_compile_definitions(${name} INTERFACE RP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY RP_ALL_LIBRARIES ${name})
+endfunction()
