@@ -1,0 +1,117 @@
+#include "platform/content/ContentSystem.h"
+
+#include <atomic>
+
+#include "platform/content/ContentLoadState.h"
+#include "platform/content/ContentRoot.h"
+#include "platform/content/ProceduralContent.h"
+#include "platform/core/Errors.h"
+
+namespace Platform {
+namespace {
+
+ContentSystem* g_current = nullptr;
+std::atomic<std::uint64_t> g_nextId{1};
+
+}  // namespace
+
+ContentSystem* ContentSystem::Current() {
+    return g_current;
+}
+void ContentSystem::SetCurrent(ContentSystem* system) {
+    g_current = system;
+}
+
+ContentSystem::ContentSystem(std::shared_ptr<const ContentCatalog> catalog, PostFn postToMain)
+    : catalog_(std::move(catalog)), post_(std::move(postToMain)) {
+    if (!catalog_) throw ArgumentMissingError("ContentSystem needs a catalog");
+    if (!post_) throw ArgumentMissingError("ContentSystem needs a way to post to the main thread");
+    worker_ = std::jthread([this](std::stop_token stop) { WorkerLoop(stop); });
+}
+
+ContentSystem::~ContentSystem() {
+    worker_.request_stop();
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    for (auto& state : queue_) {
+        {
+            std::lock_guard lock(state->mutex);
+            state->pendingError = "Content system shut down before '" + state->key + "' loaded";
+            state->ready = true;
+        }
+        ContentHandle::Complete(state);
+    }
+    if (g_current == this) g_current = nullptr;
+}
+
+ContentHandle ContentSystem::LoadAsync(std::string_view key) {
+    auto location = catalog_->Find(key);  // throws InvalidKeyError for refused keys
+    if (!location) return Start(std::string(key), ContentLocation{std::string(key), {}, {}}, false);
+    return Start(std::string(key), std::move(*location), true);
+}
+
+ContentHandle ContentSystem::LoadLocationAsync(const ContentLocation& location) {
+    return Start(location.primaryKey, location, true);
+}
+
+ContentGroupHandle ContentSystem::LoadByLabelAsync(std::string_view label) {
+    std::vector<ContentHandle> handles;
+    for (const auto& location : catalog_->LocationsForLabel(label)) {
+        handles.push_back(LoadLocationAsync(location));
+    }
+    return ContentGroupHandle(std::move(handles));
+}
+
+ContentHandle ContentSystem::Start(std::string key, ContentLocation location, bool known) {
+    auto state = std::make_shared<ContentLoadState>();
+    state->id = g_nextId.fetch_add(1);
+    state->key = std::move(key);
+    state->location = std::move(location);
+    if (!known) {
+        state->startError = "No content for key '" + state->key + "' in the catalog";
+    } else {
+        try {
+            state->file = catalog_->FileOf(state->location);
+        } catch (const std::exception& e) {
+            state->startError = e.what();
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(state);
+    }
+    wake_.notify_one();
+    return ContentHandle(state);
+}
+
+void ContentSystem::WorkerLoop(std::stop_token stop) {
+    while (true) {
+        std::shared_ptr<ContentLoadState> state;
+        {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait(lock, stop, [&] { return !queue_.empty(); })) return;
+            state = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        std::shared_ptr<const ContentAsset> asset;
+        std::string error = state->startError;
+        if (error.empty()) {
+            try {
+                asset = std::make_shared<const ContentAsset>(
+                    ContentAsset::Read(state->key, state->location.internalId, state->file));
+            } catch (const std::exception& e) {
+                error = "Cannot load content '" + state->key + "': " + e.what();
+            }
+        }
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->released) state->pendingResult = std::move(asset);
+            state->pendingError = std::move(error);
+            state->ready = true;
+        }
+        state->readyChanged.notify_all();
+        post_([state] { ContentHandle::Complete(state); });
+    }
+}
+
+}  // namespace Platform
