@@ -19,4 +19,21 @@ const char* ToString(ErrorKind kind) {
     return "unknown";
 }
 
+void ThrowError(ErrorKind kind, const std::string& message) {
+    switch (kind) {
+        case ErrorKind::InvalidOperation: throw InvalidOperationError(message);
+        case ErrorKind::ArgumentMissing: throw ArgumentMissingError(message);
+        case ErrorKind::OutOfRange: throw OutOfRangeError(message);
+        case ErrorKind::DuplicateKey: throw DuplicateKeyError(message);
+        case ErrorKind::InvalidCast: throw InvalidCastError(message);
+        case ErrorKind::NotSupported: throw NotSupportedError(message);
+        case ErrorKind::ArithmeticOverflow: throw ArithmeticOverflowError(message);
+        case ErrorKind::KeyNotFound: throw KeyNotFoundError(message);
+        case ErrorKind::Format: throw FormatError(message);
+        case ErrorKind::Io: throw IoError(message);
+        case ErrorKind::Canceled: throw OperationCanceledError(message);
+    }
+    throw Error(kind, message);
+}
+
 }  // namespace Platform

@@ -54,4 +54,8 @@ RP_DEFINE_ERROR(OperationCanceledError, Canceled)
 
 #undef RP_DEFINE_ERROR
 
+// Throws the error class of `kind` (FormatError for ErrorKind::Format, ...). Lets code that adds
+// context to a caught Error rethrow it without losing its class.
+[[noreturn]] void ThrowError(ErrorKind kind, const std::string& message);
+
 }  // namespace Platform
