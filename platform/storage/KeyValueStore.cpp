@@ -19,15 +19,21 @@ std::shared_ptr<IKeyValueStore> KeyValueStore::CurrentShared() {
     return slot;
 }
 
-IKeyValueStore& KeyValueStore::Current() { return *CurrentShared(); }
+IKeyValueStore& KeyValueStore::Current() {
+    return *CurrentShared();
+}
 
-void KeyValueStore::SetCurrent(std::shared_ptr<IKeyValueStore> store) { Slot() = std::move(store); }
+void KeyValueStore::SetCurrent(std::shared_ptr<IKeyValueStore> store) {
+    Slot() = std::move(store);
+}
 
 ScopedKeyValueStore::ScopedKeyValueStore(std::shared_ptr<IKeyValueStore> store)
     : store_(std::move(store)), previous_(Slot()) {
     Slot() = store_;
 }
 
-ScopedKeyValueStore::~ScopedKeyValueStore() { Slot() = std::move(previous_); }
+ScopedKeyValueStore::~ScopedKeyValueStore() {
+    Slot() = std::move(previous_);
+}
 
 }  // namespace Platform

@@ -12,14 +12,18 @@ void MemoryKeyValueStore::Set(std::string_view key, StoredValue value) {
     values_.insert_or_assign(std::string(key), std::move(value));
 }
 
-bool MemoryKeyValueStore::HasKey(std::string_view key) const { return values_.contains(key); }
+bool MemoryKeyValueStore::HasKey(std::string_view key) const {
+    return values_.contains(key);
+}
 
 void MemoryKeyValueStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
 }
 
-void MemoryKeyValueStore::DeleteAll() { values_.clear(); }
+void MemoryKeyValueStore::DeleteAll() {
+    values_.clear();
+}
 
 std::vector<std::string> MemoryKeyValueStore::Keys() const {
     std::vector<std::string> keys;

@@ -86,8 +86,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, int busyTim
     bool locked = false;
     if (TryOpen(error, locked)) return;
     if (locked)
-        throw IoError("The key/value store " + file_.string() + " is locked by another process: " +
-                      error);
+        throw IoError("The key/value store " + file_.string() +
+                      " is locked by another process: " + error);
     MoveAside(error);
     if (!TryOpen(error, locked))
         throw IoError("Cannot start a fresh key/value store at " + file_.string() + ": " + error);
@@ -100,8 +100,8 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 
 bool SqliteKeyValueStore::TryOpen(std::string& error, bool& locked) {
     values_.clear();
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         locked = IsLockError(rc);
@@ -195,7 +195,9 @@ void SqliteKeyValueStore::Set(std::string_view key, StoredValue value) {
     pending_.insert_or_assign(std::string(key), std::move(value));
 }
 
-bool SqliteKeyValueStore::HasKey(std::string_view key) const { return values_.contains(key); }
+bool SqliteKeyValueStore::HasKey(std::string_view key) const {
+    return values_.contains(key);
+}
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);

@@ -38,7 +38,9 @@ std::filesystem::path UserDataFolder::Ensure() {
     auto folder = Path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) throw IoError("Cannot create the user data folder " + folder.string() + ": " + ec.message());
+    if (ec)
+        throw IoError("Cannot create the user data folder " + folder.string() + ": " +
+                      ec.message());
     return folder;
 }
 
@@ -46,6 +48,8 @@ void UserDataFolder::SetOverride(std::filesystem::path folder) {
     Override() = std::filesystem::absolute(folder);
 }
 
-void UserDataFolder::ClearOverride() { Override().reset(); }
+void UserDataFolder::ClearOverride() {
+    Override().reset();
+}
 
 }  // namespace Platform

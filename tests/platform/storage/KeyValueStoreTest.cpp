@@ -85,7 +85,8 @@ TEST_P(AnyStore, HasDeleteAndDeleteAll) {
 INSTANTIATE_TEST_SUITE_P(
     Stores, AnyStore,
     ::testing::Values(
-        StoreKind{"Memory", [](const TempFolder&) { return std::make_unique<MemoryKeyValueStore>(); }},
+        StoreKind{"Memory",
+                  [](const TempFolder&) { return std::make_unique<MemoryKeyValueStore>(); }},
         StoreKind{"Sqlite",
                   [](const TempFolder& f) {
                       return std::make_unique<SqliteKeyValueStore>(f / "store.sqlite");
@@ -279,12 +280,16 @@ class EnvVar {
 public:
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
