@@ -29,6 +29,11 @@ TweenDetail::Callback Wrap(std::function<void()> fn) {
 bool Sequence::CanEdit(const char* call) {
     auto n = Node();
     if (!n) return false;
+    if (n->parent) {
+        // Its parent laid it out already; build a sequence before nesting it.
+        Refuse(call, "the sequence is inside another sequence");
+        return false;
+    }
     if (n->started) {
         Refuse(call, "the sequence has already started");
         return false;

@@ -4,6 +4,7 @@
 // Build it before it starts (the first update after creation and delay); additions to a
 // sequence that has started are refused with a console warning, as are tweens that have
 // started, are already in a sequence, belong to another manager, or contain this sequence.
+// A sequence put inside another is laid out already: further additions to it are refused.
 // A tween put into a sequence leaves the manager's own list: the sequence drives it, its delay
 // becomes a lead-in on the sequence's timeline, endless loops are cut to one cycle (warning).
 //
