@@ -12,6 +12,7 @@
 #include "framework/Scripts/Utilities/Extension/IterTools.h"
 #include "framework/Scripts/Utilities/Extension/ListExtension.h"
 #include "framework/Scripts/Utilities/Extension/TupleExtensions.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/core/OrderedMap.h"
 
 using namespace Tovarin::Scripts::Utilities::Extension;
@@ -268,4 +269,30 @@ TEST(Zip, ManyInputs) {
         if (++steps == 5) break;
     }
     EXPECT_EQ(steps, 5);
+}
+
+TEST(GetOrAddAwaited, PresentKeyCompletesAtOnceAndAddedMeanwhileFails) {
+    std::map<std::string, int> d{{"a", 1}};
+    int calls = 0;
+    auto present = DictionaryExtensions::GetOrAdd(d, std::string("a"), [&]() -> Platform::Task<int> {
+        ++calls;
+        co_return 5;
+    });
+    ASSERT_TRUE(present.IsCompleted());
+    EXPECT_EQ(present.GetResult(), 1);
+    EXPECT_EQ(calls, 0);
+
+    auto added = DictionaryExtensions::GetOrAdd(d, std::string("b"),
+                                                []() { return Platform::Task<int>::FromResult(7); });
+    ASSERT_TRUE(added.IsCompleted()) << "a finished factory task continues without suspending";
+    EXPECT_EQ(added.GetResult(), 7);
+    EXPECT_EQ(d.at("b"), 7);
+
+    Platform::TaskCompletionSource<int> pending;
+    auto raced = DictionaryExtensions::GetOrAdd(d, std::string("c"), [&] { return pending.GetTask(); });
+    d.emplace("c", 3);
+    pending.SetResult(9);
+    ASSERT_TRUE(raced.IsFaulted());
+    EXPECT_THROW(raced.GetResult(), Platform::DuplicateKeyError);
+    EXPECT_EQ(d.at("c"), 3);
 }
