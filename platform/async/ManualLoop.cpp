@@ -1,5 +1,6 @@
 #include "platform/async/ManualLoop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -56,8 +57,11 @@ bool ManualLoop::PumpUntil(const std::function<bool()>& done, std::chrono::milli
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
-        // With waits pending, frames must pass anyway; otherwise only a post can change anything.
-        if (scheduler_.PendingWaitCount() == 0) scheduler_.WaitForPosted(left);
+        // With waits pending, frames must pass anyway; otherwise wait for a post, in short slices
+        // because a worker may also change the state done() looks at without posting.
+        if (scheduler_.PendingWaitCount() == 0) {
+            scheduler_.WaitForPosted(std::min(left, std::chrono::milliseconds(5)));
+        }
         Step();
     }
     return true;

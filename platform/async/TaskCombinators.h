@@ -115,7 +115,11 @@ Task<T> WithCancellation(Task<T> task, CancellationToken token) {
             auto cancel = [canceled] { canceled.TrySetCanceled(); };
             if (!queue || !queue->Post(cancel)) cancel();
         });
-        co_await WhenAny(std::vector<Task<>>{AsVoid(task), canceled.GetTask()});
+        // No braced list here: g++ 12 miscompiles initializer lists inside coroutines.
+        std::vector<Task<>> race;
+        race.push_back(AsVoid(task));
+        race.push_back(canceled.GetTask());
+        co_await WhenAny(std::move(race));
     }
     co_return co_await task;
 }
