@@ -1,5 +1,6 @@
 #include "platform/content/ContentHandle.h"
 
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/content/ContentLoadState.h"
 #include "platform/core/Console.h"
 
@@ -21,7 +22,42 @@ void RunCallbacks(std::vector<std::function<void(const ContentHandle&)>> callbac
     }
 }
 
+std::exception_ptr MakeError(ErrorKind kind, const std::string& message) {
+    switch (kind) {
+        case ErrorKind::KeyNotFound:
+            return std::make_exception_ptr(KeyNotFoundError(message));
+        case ErrorKind::Format:
+            return std::make_exception_ptr(FormatError(message));
+        case ErrorKind::Canceled:
+            return std::make_exception_ptr(OperationCanceledError(message));
+        case ErrorKind::InvalidOperation:
+            return std::make_exception_ptr(InvalidOperationError(message));
+        default:
+            return std::make_exception_ptr(IoError(message));
+    }
+}
+
 }  // namespace
+
+ErrorKind ContentHandle::FailureKind() const {
+    return state_ ? state_->errorKind : ErrorKind::Io;
+}
+
+Task<std::shared_ptr<const ContentAsset>> ContentHandle::ToTask() const {
+    TaskCompletionSource<std::shared_ptr<const ContentAsset>> source;
+    if (!IsValid()) {
+        source.SetException(MakeError(ErrorKind::Canceled, "Content handle is not valid"));
+        return source.GetTask();
+    }
+    OnCompleted([source](const ContentHandle& h) {
+        if (h.Status() == ContentStatus::Succeeded) {
+            source.TrySetResult(h.Result());
+        } else {
+            source.TrySetException(MakeError(h.FailureKind(), h.Error()));
+        }
+    });
+    return source.GetTask();
+}
 
 bool ContentHandle::IsValid() const {
     return state_ && !state_->released;
@@ -79,6 +115,7 @@ void ContentHandle::Complete(const std::shared_ptr<ContentLoadState>& state) {
         if (!state->ready) return;
         state->result = std::move(state->pendingResult);
         state->error = std::move(state->pendingError);
+        state->errorKind = state->pendingErrorKind;
     }
     state->status =
         static_cast<int>(state->result ? ContentStatus::Succeeded : ContentStatus::Failed);
@@ -93,6 +130,7 @@ void ContentHandle::Release() {
     if (wasLoading) {
         state->status = static_cast<int>(ContentStatus::Failed);
         state->error = "Content '" + state->key + "' was released before it finished loading";
+        state->errorKind = ErrorKind::Canceled;
         auto callbacks = std::exchange(state->callbacks, {});
         // Waiters see the failure; the handle is invalid right after.
         RunCallbacks(std::move(callbacks), ContentHandle(state));
@@ -112,11 +150,11 @@ ContentGroupHandle::ContentGroupHandle(std::vector<ContentHandle> handles)
     : shared_(std::make_shared<Shared>()) {
     shared_->handles = std::move(handles);
     shared_->remaining = shared_->handles.size();
-    std::weak_ptr<Shared> weak = shared_;
+    // Each load keeps the group alive until it completes, so a caller may drop the group
+    // handle and still get the group's completion; the loads always complete.
     for (auto& h : shared_->handles) {
-        h.OnCompleted([weak](const ContentHandle&) {
-            auto shared = weak.lock();
-            if (!shared || shared->remaining == 0) return;
+        h.OnCompleted([shared = shared_](const ContentHandle&) {
+            if (shared->remaining == 0) return;
             if (--shared->remaining > 0) return;
             ContentGroupHandle group;
             group.shared_ = shared;
@@ -152,6 +190,12 @@ void ContentGroupHandle::OnCompleted(std::function<void(const ContentGroupHandle
 
 void ContentGroupHandle::WaitForCompletion() const {
     for (const auto& h : Handles()) h.WaitForCompletion();
+}
+
+Task<std::vector<ContentHandle>> ContentGroupHandle::ToTask() const {
+    TaskCompletionSource<std::vector<ContentHandle>> source;
+    OnCompleted([source](const ContentGroupHandle& g) { source.TrySetResult(g.Handles()); });
+    return source.GetTask();
 }
 
 void ContentGroupHandle::Release() {

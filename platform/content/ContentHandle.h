@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/Task.h"
 #include "platform/content/ContentAsset.h"
 #include "platform/content/ContentCatalog.h"
 
@@ -35,6 +36,9 @@ public:
     std::shared_ptr<const ContentAsset> Result() const;
     // The failure's message once Failed; empty otherwise.
     const std::string& Error() const;
+    // What kind of failure: KeyNotFound (unknown key), Io (missing or unreadable file),
+    // Format (malformed content or gen: key), Canceled (released or shut down).
+    ErrorKind FailureKind() const;
     const std::string& Key() const;
     const ContentLocation& Location() const;
     std::uint64_t Id() const;
@@ -45,6 +49,11 @@ public:
     // Blocks until the content is read, then completes the load (main thread only).
     void WaitForCompletion() const;
     void Release();
+
+    // A task that yields the content, or fails with the load's error as its kind's exception
+    // (KeyNotFoundError, IoError, FormatError; OperationCanceledError when released).
+    // Awaiting it resumes on the main thread when the load completes.
+    Task<std::shared_ptr<const ContentAsset>> ToTask() const;
 
     bool operator==(const ContentHandle& other) const { return state_ == other.state_; }
 
@@ -67,6 +76,8 @@ public:
     void OnCompleted(std::function<void(const ContentGroupHandle&)> fn) const;
     void WaitForCompletion() const;
     void Release();
+    // Completes when every load has (failed ones included); yields the handles.
+    Task<std::vector<ContentHandle>> ToTask() const;
 
 private:
     struct Shared;

@@ -11,6 +11,7 @@
 
 #include "platform/content/ContentAsset.h"
 #include "platform/content/ContentCatalog.h"
+#include "platform/core/Errors.h"
 
 namespace Platform {
 
@@ -22,12 +23,14 @@ struct ContentLoadState {
     ContentLocation location;
     std::filesystem::path file;  // resolved on the main thread when the load starts
     std::string startError;      // set when the key names nothing
+    ErrorKind startErrorKind = ErrorKind::KeyNotFound;
 
     // Main thread only.
     int status = 1;  // ContentStatus
     bool released = false;
     std::shared_ptr<const ContentAsset> result;
     std::string error;
+    ErrorKind errorKind = ErrorKind::Io;
     std::vector<std::function<void(const ContentHandle&)>> callbacks;
 
     // Worker -> main hand-off.
@@ -36,6 +39,7 @@ struct ContentLoadState {
     bool ready = false;
     std::shared_ptr<const ContentAsset> pendingResult;
     std::string pendingError;
+    ErrorKind pendingErrorKind = ErrorKind::Io;
 };
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/async/Scheduler.h"
 #include "platform/content/ContentLoadState.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/ProceduralContent.h"
@@ -25,7 +26,14 @@ void ContentSystem::SetCurrent(ContentSystem* system) {
 ContentSystem::ContentSystem(std::shared_ptr<const ContentCatalog> catalog, PostFn postToMain)
     : catalog_(std::move(catalog)), post_(std::move(postToMain)) {
     if (!catalog_) throw ArgumentMissingError("ContentSystem needs a catalog");
-    if (!post_) throw ArgumentMissingError("ContentSystem needs a way to post to the main thread");
+    if (!post_) {
+        Scheduler* scheduler = Scheduler::Current();
+        if (scheduler == nullptr) {
+            throw ArgumentMissingError(
+                "ContentSystem needs a main-thread scheduler (none is current) or a post function");
+        }
+        post_ = [scheduler](std::function<void()> fn) { scheduler->Post(std::move(fn)); };
+    }
     worker_ = std::jthread([this](std::stop_token stop) { WorkerLoop(stop); });
 }
 
@@ -37,6 +45,7 @@ ContentSystem::~ContentSystem() {
         {
             std::lock_guard lock(state->mutex);
             state->pendingError = "Content system shut down before '" + state->key + "' loaded";
+            state->pendingErrorKind = ErrorKind::Canceled;
             state->ready = true;
         }
         ContentHandle::Complete(state);
@@ -74,6 +83,7 @@ ContentHandle ContentSystem::Start(std::string key, ContentLocation location, bo
             state->file = catalog_->FileOf(state->location);
         } catch (const std::exception& e) {
             state->startError = e.what();
+            state->startErrorKind = ErrorKind::InvalidOperation;
         }
     }
     {
@@ -95,18 +105,24 @@ void ContentSystem::WorkerLoop(std::stop_token stop) {
         }
         std::shared_ptr<const ContentAsset> asset;
         std::string error = state->startError;
+        ErrorKind kind = state->startErrorKind;
         if (error.empty()) {
             try {
                 asset = std::make_shared<const ContentAsset>(
                     ContentAsset::Read(state->key, state->location.internalId, state->file));
+            } catch (const Error& e) {
+                error = "Cannot load content '" + state->key + "': " + e.what();
+                kind = e.Kind();
             } catch (const std::exception& e) {
                 error = "Cannot load content '" + state->key + "': " + e.what();
+                kind = ErrorKind::Io;
             }
         }
         {
             std::lock_guard lock(state->mutex);
             if (!state->released) state->pendingResult = std::move(asset);
             state->pendingError = std::move(error);
+            state->pendingErrorKind = kind;
             state->ready = true;
         }
         state->readyChanged.notify_all();

@@ -4,7 +4,8 @@
 // Order and threads: LoadAsync() is called on the main thread and returns a Loading handle at
 // once. The file is read and decoded (JSON parsed, gen: content generated) on the system's
 // worker thread, in the order loads were started; the completion is then handed to the main
-// thread through `postToMain` (by default the current Scheduler's Post), where the handle's
+// thread through `postToMain` (by default Post of the Scheduler current at construction, which
+// must outlive the system), where the handle's
 // status changes and its callbacks run. No callback ever runs on the worker.
 //
 // Errors: a refused key (absolute, "..") throws InvalidKeyError at the call. An unknown key,
