@@ -6,8 +6,8 @@
 
 namespace Platform {
 
-FieldInfo::FieldInfo(const ClassInfo* owner, std::string name, std::type_index type,
-                     FieldKind kind, FieldAccess access, std::optional<std::type_index> elementType,
+FieldInfo::FieldInfo(const ClassInfo* owner, std::string name, std::type_index type, FieldKind kind,
+                     FieldAccess access, std::optional<std::type_index> elementType,
                      detail::FieldOps ops)
     : owner_(owner),
       name_(std::move(name)),
@@ -18,9 +18,13 @@ FieldInfo::FieldInfo(const ClassInfo* owner, std::string name, std::type_index t
       elementType_(elementType),
       ops_(std::move(ops)) {}
 
-std::string FieldInfo::TypeName() const { return ops_.typeName(owner_->Owner()); }
+std::string FieldInfo::TypeName() const {
+    return ops_.typeName(owner_->Owner());
+}
 
-bool FieldInfo::IsJsonConvertible() const { return ops_.jsonConvertible(owner_->Owner()); }
+bool FieldInfo::IsJsonConvertible() const {
+    return ops_.jsonConvertible(owner_->Owner());
+}
 
 void* FieldInfo::Adjust(ObjectRef object) const {
     if (!object || object.info == nullptr) {
@@ -34,7 +38,9 @@ void* FieldInfo::Adjust(ObjectRef object) const {
     return p;
 }
 
-std::any FieldInfo::Get(ObjectRef object) const { return ops_.get(Adjust(object)); }
+std::any FieldInfo::Get(ObjectRef object) const {
+    return ops_.get(Adjust(object));
+}
 
 void FieldInfo::Set(ObjectRef object, const std::any& value) const {
     ops_.set(owner_->Owner(), Adjust(object), value);

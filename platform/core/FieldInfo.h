@@ -76,8 +76,7 @@ struct FieldOps {
 class FieldInfo {
 public:
     FieldInfo(const ClassInfo* owner, std::string name, std::type_index type, FieldKind kind,
-              FieldAccess access, std::optional<std::type_index> elementType,
-              detail::FieldOps ops);
+              FieldAccess access, std::optional<std::type_index> elementType, detail::FieldOps ops);
 
     const std::string& Name() const { return name_; }
     // The declared C++ type.

@@ -6,7 +6,6 @@
 // DumpJson never throws (invalid UTF-8 in strings is replaced by U+FFFD instead of failing the
 // whole save). Number text is locale-independent both ways.
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "platform/core/Numbers.h"
 
 #include <charconv>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Errors.h"
 
@@ -39,8 +39,12 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string FormatNumber(double value) { return FormatFloating(value); }
-std::string FormatNumber(float value) { return FormatFloating(value); }
+std::string FormatNumber(double value) {
+    return FormatFloating(value);
+}
+std::string FormatNumber(float value) {
+    return FormatFloating(value);
+}
 
 std::string FormatNumber(std::int64_t value) {
     char buffer[32];
@@ -85,11 +89,12 @@ ParseStatus ParseNumberInto(std::string_view text, T& out) {
             return ParseStatus::Ok;
         }
         if (EqualsIgnoreCase(body, "infinity")) {
-            out = negative ? -std::numeric_limits<T>::infinity()
-                           : std::numeric_limits<T>::infinity();
+            out =
+                negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
             return ParseStatus::Ok;
         }
-        if (body.empty() || !((body.front() >= '0' && body.front() <= '9') || body.front() == '.')) {
+        if (body.empty() ||
+            !((body.front() >= '0' && body.front() <= '9') || body.front() == '.')) {
             return ParseStatus::Malformed;
         }
     }

@@ -24,8 +24,7 @@ std::string FormatNumber(std::int64_t value);
 std::string FormatNumber(std::uint64_t value);
 
 template <Number T>
-    requires std::is_integral_v<T>
-std::string FormatNumber(T value) {
+requires std::is_integral_v<T> std::string FormatNumber(T value) {
     if constexpr (std::is_signed_v<T>) {
         return FormatNumber(static_cast<std::int64_t>(value));
     } else {
@@ -62,11 +61,15 @@ constexpr const char* NumberTypeName() {
     if constexpr (std::is_floating_point_v<T>) {
         return sizeof(T) == sizeof(float) ? "float" : "double";
     } else if constexpr (std::is_signed_v<T>) {
-        return sizeof(T) == 1 ? "int8" : sizeof(T) == 2 ? "int16" : sizeof(T) == 4 ? "int32"
-                                                                                    : "int64";
+        return sizeof(T) == 1   ? "int8"
+               : sizeof(T) == 2 ? "int16"
+               : sizeof(T) == 4 ? "int32"
+                                : "int64";
     } else {
-        return sizeof(T) == 1 ? "uint8" : sizeof(T) == 2 ? "uint16" : sizeof(T) == 4 ? "uint32"
-                                                                                     : "uint64";
+        return sizeof(T) == 1   ? "uint8"
+               : sizeof(T) == 2 ? "uint16"
+               : sizeof(T) == 4 ? "uint32"
+                                : "uint64";
     }
 }
 }  // namespace detail

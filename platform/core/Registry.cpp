@@ -44,7 +44,9 @@ const ClassInfo& Registry::AddGenericDefinition(std::string shortName, std::stri
                     std::nullopt);
 }
 
-void Registry::SetModule(std::string module) { module_ = std::move(module); }
+void Registry::SetModule(std::string module) {
+    module_ = std::move(module);
+}
 
 void Registry::Clear() {
     byType_.clear();
@@ -124,7 +126,8 @@ bool Accepts(const Registry& registry, const FieldInfo& to, const FieldInfo& fro
     if (!to.Ops().setPointer || !from.Ops().getPointer) return false;
     const ClassInfo* toPointee = registry.Find(*to.ElementType());
     const ClassInfo* fromPointee = registry.Find(*from.ElementType());
-    return toPointee != nullptr && fromPointee != nullptr && fromPointee->IsAssignableTo(*toPointee);
+    return toPointee != nullptr && fromPointee != nullptr &&
+           fromPointee->IsAssignableTo(*toPointee);
 }
 
 }  // namespace

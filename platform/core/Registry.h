@@ -225,7 +225,9 @@ struct MapTraits<tsl::ordered_map<std::string, V, H, E, A, VC, I>> : std::true_t
 
 template <class T>
 concept NlohmannConvertible = std::is_constructible_v<Json, const T&> &&
-                              requires(const Json& j, T& value) { j.get_to(value); };
+    requires(const Json& j, T& value) {
+    j.get_to(value);
+};
 
 template <class T>
 constexpr bool kIsScalar = std::is_arithmetic_v<T> || std::is_same_v<T, std::string>;
@@ -253,18 +255,22 @@ struct Codec {
     }
 
     static std::string Name(const Registry& registry) {
-        if constexpr (std::is_same_v<T, bool>) return "bool";
-        else if constexpr (std::is_same_v<T, std::string>) return "string";
-        else if constexpr (std::is_same_v<T, float>) return "float";
-        else if constexpr (std::is_same_v<T, double>) return "double";
-        else if constexpr (std::is_integral_v<T>) return detail::NumberTypeName<T>();
+        if constexpr (std::is_same_v<T, bool>)
+            return "bool";
+        else if constexpr (std::is_same_v<T, std::string>)
+            return "string";
+        else if constexpr (std::is_same_v<T, float>)
+            return "float";
+        else if constexpr (std::is_same_v<T, double>)
+            return "double";
+        else if constexpr (std::is_integral_v<T>)
+            return detail::NumberTypeName<T>();
         else if constexpr (VectorTraits<T>::value) {
             return "vector<" + Codec<typename VectorTraits<T>::Element>::Name(registry) + ">";
         } else if constexpr (MapTraits<T>::value) {
             return "map<string," + Codec<typename MapTraits<T>::Element>::Name(registry) + ">";
         } else if constexpr (PointerTraits<T>::value) {
-            return "shared_ptr<" + Codec<typename PointerTraits<T>::Element>::Name(registry) +
-                   ">";
+            return "shared_ptr<" + Codec<typename PointerTraits<T>::Element>::Name(registry) + ">";
         } else {
             if (const ClassInfo* info = registry.Find(std::type_index(typeid(T)))) {
                 return info->ShortName();

@@ -1,8 +1,7 @@
-#include "platform/core/Json.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Json.h"
 #include "platform/core/OrderedMap.h"
 
 namespace Platform {

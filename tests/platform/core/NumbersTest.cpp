@@ -1,5 +1,3 @@
-#include "platform/core/Numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -11,6 +9,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Json.h"
+#include "platform/core/Numbers.h"
 
 namespace Platform {
 namespace {
@@ -28,8 +27,8 @@ class CommaLocale {
 public:
     CommaLocale() : previousCpp_(std::locale()) {
         previousC_ = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8",
-                                 "nl_NL.UTF-8", "de_DE"}) {
+        for (const char* name :
+             {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8", "de_DE"}) {
             if (std::setlocale(LC_ALL, name) != nullptr) {
                 cLocale_ = name;
                 break;
@@ -77,7 +76,9 @@ void ExpectRoundTrips() {
     EXPECT_EQ(DumpJson(Json(0.25)), "0.25");
 }
 
-TEST(Numbers, RoundTripOnTheDefaultLocale) { ExpectRoundTrips(); }
+TEST(Numbers, RoundTripOnTheDefaultLocale) {
+    ExpectRoundTrips();
+}
 
 TEST(Numbers, RoundTripOnACommaDecimalLocale) {
     CommaLocale locale;

@@ -1,5 +1,3 @@
-#include "platform/core/ObjectJson.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/ObjectJson.h"
 
 namespace Platform {
 namespace {

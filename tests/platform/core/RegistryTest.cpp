@@ -1,10 +1,10 @@
-#include "platform/core/Registry.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Registry.h"
 
 namespace Platform {
 namespace {
@@ -63,7 +63,9 @@ void RegisterAnimals(Registry& reg) {
     reg.SetModule("Zoo");
     reg.AddInterface<INamed>("INamed", "Zoo.INamed");
     reg.AddInterface<IScored>("IScored", "Zoo.IScored");
-    reg.AddInterface<IRanked>("IRanked", "Zoo.IRanked").Interface<IScored>().Field("rank", &IRanked::rank);
+    reg.AddInterface<IRanked>("IRanked", "Zoo.IRanked")
+        .Interface<IScored>()
+        .Field("rank", &IRanked::rank);
     reg.Add<Animal>("Animal", "Zoo.Animal")
         .Field("legs", &Animal::legs)
         .Field("sound", &Animal::sound)
@@ -139,7 +141,8 @@ TEST_F(RegistryTest, KindsNamesAndInterfaces) {
     EXPECT_FALSE(reg.Get<Vec2>().IsConcrete());
     EXPECT_TRUE(reg.Get<Vec2>().CanCreate());
 
-    EXPECT_EQ(ShortNames(dog.DeclaredInterfaces()), (std::vector<std::string>{"INamed", "IRanked"}));
+    EXPECT_EQ(ShortNames(dog.DeclaredInterfaces()),
+              (std::vector<std::string>{"INamed", "IRanked"}));
     // Inherited and extended interfaces are included, each once.
     EXPECT_EQ(ShortNames(reg.Get<Puppy>().Interfaces()),
               (std::vector<std::string>{"INamed", "IRanked", "IScored"}));
@@ -260,10 +263,10 @@ struct Holder {
     std::any handle;
 };
 struct Other {
-    float count = 7;           // same name, other type: left unchanged
-    int count2 = 5;            // same name, other type
+    float count = 7;  // same name, other type: left unchanged
+    int count2 = 5;   // same name, other type
     std::string label = "old";
-    std::shared_ptr<Dog> pet;  // Animal does not fit a Dog field
+    std::shared_ptr<Dog> pet;        // Animal does not fit a Dog field
     std::shared_ptr<Animal> dogPet;  // Dog fits an Animal field
     std::any handle;
 };
