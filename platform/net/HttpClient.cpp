@@ -10,6 +10,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/async/Scheduler.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/core/Errors.h"
 #include "platform/net/Files.h"
 #include "platform/net/TextDecoding.h"
@@ -21,6 +23,8 @@ struct HttpTransfer : std::enable_shared_from_this<HttpTransfer> {
     std::optional<std::filesystem::path> file;
     HttpCompletion onComplete;
     HttpProgress onProgress;
+    // Called (through post) when the client goes away before the completion ran.
+    std::function<void()> onAbandon;
     MainThreadPost post;
 
     // Worker side.
@@ -36,8 +40,8 @@ struct HttpTransfer : std::enable_shared_from_this<HttpTransfer> {
     HttpResult result;
     CURL* curl = nullptr;
 
-    // Main thread side.
-    bool done = false;
+    // Main thread side (done is also set by a cancellation, which may come from any thread).
+    std::atomic<bool> done{false};
     int64_t deliveredReceived = -1;
     int64_t deliveredTotal = -2;
 
@@ -274,6 +278,10 @@ std::string HttpResult::Text() const {
     return TextDecoding::ToUtf8(Body);
 }
 
+void HttpResult::ThrowIfFailed() const {
+    if (!Succeeded()) throw IoError(Message);
+}
+
 void HttpOperation::Cancel() {
     if (!transfer_) return;
     transfer_->stop = true;
@@ -320,6 +328,14 @@ std::string HttpClient::RedactedAddress(std::string_view url) {
     return shown;
 }
 
+HttpClient::HttpClient() {
+    Scheduler* scheduler = Scheduler::Current();
+    if (!scheduler)
+        throw InvalidOperationError("HttpClient needs a current scheduler on the calling thread");
+    post_ = [queue = scheduler->Queue()](std::function<void()> fn) { queue->Post(std::move(fn)); };
+    GlobalInit();
+}
+
 HttpClient::HttpClient(MainThreadPost post) : post_(std::move(post)) {
     if (!post_) throw ArgumentMissingError("HttpClient needs a way to post to the main thread");
     GlobalInit();
@@ -327,7 +343,10 @@ HttpClient::HttpClient(MainThreadPost post) : post_(std::move(post)) {
 
 HttpClient::~HttpClient() {
     for (auto& [transfer, worker] : workers_) transfer->stop = true;
-    for (auto& [transfer, worker] : workers_) worker.join();
+    for (auto& [transfer, worker] : workers_) {
+        worker.join();
+        if (transfer->onAbandon && !transfer->done) post_(std::move(transfer->onAbandon));
+    }
 }
 
 HttpOperation HttpClient::Get(HttpRequest request, HttpCompletion onComplete,
@@ -350,6 +369,52 @@ HttpOperation HttpClient::Download(HttpRequest request, std::filesystem::path fi
     transfer->onComplete = std::move(onComplete);
     transfer->onProgress = std::move(onProgress);
     return Start(std::move(transfer));
+}
+
+Task<HttpResult> HttpClient::GetAsync(HttpRequest request, HttpProgress onProgress,
+                                      CancellationToken token) {
+    CheckAddress(request.Url);
+    auto transfer = std::make_shared<HttpTransfer>();
+    transfer->request = std::move(request);
+    transfer->onProgress = std::move(onProgress);
+    return StartTask(std::move(transfer), std::move(token));
+}
+
+Task<HttpResult> HttpClient::DownloadAsync(HttpRequest request, std::filesystem::path file,
+                                           HttpProgress onProgress, CancellationToken token) {
+    CheckAddress(request.Url);
+    if (file.empty()) throw ArgumentMissingError("Download needs a target file");
+    auto transfer = std::make_shared<HttpTransfer>();
+    transfer->request = std::move(request);
+    transfer->file = std::move(file);
+    transfer->onProgress = std::move(onProgress);
+    return StartTask(std::move(transfer), std::move(token));
+}
+
+Task<HttpResult> HttpClient::StartTask(std::shared_ptr<HttpTransfer> transfer,
+                                       CancellationToken token) {
+    TaskCompletionSource<HttpResult> source;
+    Task<HttpResult> task = source.GetTask();
+    if (token.IsCancellationRequested()) {
+        source.TrySetCanceled();
+        return task;
+    }
+    // The registration lives until the transfer completes; its callback stops the transfer and
+    // cancels the task from the main queue, never inside the canceller's call.
+    auto registration = std::make_shared<CancellationRegistration>();
+    transfer->onComplete = [source, registration](HttpResult result) {
+        registration->Dispose();
+        source.TrySetResult(std::move(result));
+    };
+    transfer->onAbandon = [source] { source.TrySetCanceled(); };
+    HttpOperation operation = Start(transfer);
+    if (token.CanBeCanceled()) {
+        *registration = token.Register([operation, source, post = post_]() mutable {
+            operation.Cancel();
+            post([source] { source.TrySetCanceled(); });
+        });
+    }
+    return task;
 }
 
 HttpOperation HttpClient::Start(std::shared_ptr<HttpTransfer> transfer) {
@@ -376,7 +441,10 @@ HttpOperation HttpClient::Start(std::shared_ptr<HttpTransfer> transfer) {
 
 void HttpClient::ReapFinished() {
     auto it = std::remove_if(workers_.begin(), workers_.end(), [](auto& entry) {
-        if (!entry.first->finished) return false;
+        // A finished worker may still have its completion queued; keep it until delivered so
+        // the destructor can still drop it.
+        const auto& t = *entry.first;
+        if (!t.finished || !(t.done || t.stop)) return false;
         entry.second.join();
         return true;
     });

@@ -22,6 +22,12 @@
 //
 // Lifetime: HttpOperation::Cancel() stops a transfer; no callback of it runs afterwards. The
 // client's destructor cancels every transfer, waits for their workers, and drops their callbacks.
+//
+// Tasks: GetAsync/DownloadAsync return a Task<HttpResult> that completes on the main thread with
+// the result, failures included (check Succeeded(), or ThrowIfFailed() to turn one into an
+// IoError). The address check throws at the call, before any task exists. Cancelling the token
+// stops the transfer and completes the task as cancelled (OperationCanceledError in the
+// awaiter) in the scheduler's next pass; destroying the client cancels its pending tasks too.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +39,9 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
 
 namespace Platform {
 
@@ -72,6 +81,8 @@ struct HttpResult {
     int64_t ReceivedBytes = 0;
 
     bool Succeeded() const { return Error == HttpError::None; }
+    // Throws IoError with Message when the transfer failed.
+    void ThrowIfFailed() const;
     // Body as text: UTF-8 unless a byte-order mark says otherwise.
     std::string Text() const;
 };
@@ -98,6 +109,9 @@ private:
 
 class HttpClient {
 public:
+    // Delivers through the scheduler current on the calling thread (InvalidOperationError when
+    // there is none).
+    HttpClient();
     explicit HttpClient(MainThreadPost post);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -109,6 +123,12 @@ public:
     HttpOperation Download(HttpRequest request, std::filesystem::path file,
                            HttpCompletion onComplete, HttpProgress onProgress = {});
 
+    // Main thread. The same transfers as tasks.
+    Task<HttpResult> GetAsync(HttpRequest request, HttpProgress onProgress = {},
+                              CancellationToken token = {});
+    Task<HttpResult> DownloadAsync(HttpRequest request, std::filesystem::path file,
+                                   HttpProgress onProgress = {}, CancellationToken token = {});
+
     // Throws as Get does for an address that may not be requested.
     static void CheckAddress(std::string_view url);
     // The address without user, password and query, for messages.
@@ -116,6 +136,7 @@ public:
 
 private:
     HttpOperation Start(std::shared_ptr<HttpTransfer> transfer);
+    Task<HttpResult> StartTask(std::shared_ptr<HttpTransfer> transfer, CancellationToken token);
     void ReapFinished();
 
     MainThreadPost post_;

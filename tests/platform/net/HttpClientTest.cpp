@@ -10,6 +10,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/async/CancellationSource.h"
+#include "platform/async/ManualLoop.h"
 #include "platform/core/Errors.h"
 #include "platform/net/Files.h"
 #include "platform/net/HttpClient.h"
@@ -256,6 +258,72 @@ TEST_F(HttpClientTest, CancelledOrAbandonedTransfersCallNothing) {
     queue.Drain();
     EXPECT_TRUE(after.Succeeded());
     EXPECT_FALSE(called);
+}
+
+}  // namespace
+
+namespace {
+
+// The same transfers as tasks on a stepped frame loop.
+class HttpTaskTest : public ::testing::Test {
+protected:
+    ManualLoop loop;
+    LoopbackServer server;
+    std::optional<HttpClient> client{std::in_place};
+};
+
+TEST_F(HttpTaskTest, AwaitedResultArrivesOnTheMainThread) {
+    auto mainThread = std::this_thread::get_id();
+    std::vector<int64_t> seen;
+    auto run = [&]() -> Task<std::string> {
+        HttpResult result = co_await client->GetAsync(
+            HttpRequest(server.Url("/big")), [&](int64_t received, int64_t) {
+                EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                seen.push_back(received);
+            });
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        result.ThrowIfFailed();
+        co_return result.Body;
+    };
+    Task<std::string> task = run();
+    ASSERT_TRUE(loop.PumpUntil([&] { return task.IsCompleted(); }));
+    EXPECT_EQ(task.GetResult(), kBig);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), static_cast<int64_t>(kBig.size()));
+}
+
+TEST_F(HttpTaskTest, FailuresAreResultsUntilThrown) {
+    TempFolder folder;
+    Task<HttpResult> task =
+        client->DownloadAsync(HttpRequest(server.Url("/missing")), folder / "x.zip");
+    ASSERT_TRUE(loop.PumpUntil([&] { return task.IsCompleted(); }));
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(task.GetResult().StatusCode, 404);
+    EXPECT_THROW(task.GetResult().ThrowIfFailed(), IoError);
+    EXPECT_FALSE(Files::Exists(folder / "x.zip"));
+    EXPECT_THROW(client->GetAsync(HttpRequest("file:///etc/hostname")), NotSupportedError);
+}
+
+TEST_F(HttpTaskTest, TokenOrClientDestructionCancelsTheTask) {
+    CancellationSource cancel;
+    Task<HttpResult> byToken =
+        client->GetAsync(HttpRequest(server.Url("/slow")), {}, cancel.Token());
+    server.WaitForSlowRequest();
+    cancel.Cancel();
+    EXPECT_FALSE(byToken.IsCompleted());  // completed in the next scheduler pass, not inside Cancel
+    ASSERT_TRUE(loop.PumpUntil([&] { return byToken.IsCompleted(); }));
+    EXPECT_TRUE(byToken.IsCanceled());
+
+    Task<HttpResult> abandoned = client->GetAsync(HttpRequest(server.Url("/slow")));
+    server.Release();
+    client.reset();
+    ASSERT_TRUE(loop.PumpUntil([&] { return abandoned.IsCompleted(); }));
+    EXPECT_TRUE(abandoned.IsCanceled());
+
+    CancellationSource already;
+    already.Cancel();
+    HttpClient other;
+    EXPECT_TRUE(other.GetAsync(HttpRequest(server.Url("/text")), {}, already.Token()).IsCanceled());
 }
 
 }  // namespace
