@@ -1,0 +1,22 @@
+#include "platform/physics/DistanceJoint2D.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+std::unique_ptr<b2JointDef> DistanceJoint2D::MakeDef(const Frame& f) {
+    auto def = std::make_unique<b2DistanceJointDef>();
+    def->Initialize(f.a, f.b, f.worldAnchorA, f.worldAnchorB);
+    if (autoConfigureDistance) {
+        distance = def->length;
+    }
+    float length = std::max(distance, b2_linearSlop);
+    def->length = length;
+    def->maxLength = length;
+    def->minLength = maxDistanceOnly ? 0.0f : length;
+    def->stiffness = 0.0f;
+    def->damping = 0.0f;
+    return def;
+}
+
+}  // namespace Platform

@@ -1,0 +1,18 @@
+#include "platform/physics/FixedJoint2D.h"
+
+namespace Platform {
+
+std::unique_ptr<b2JointDef> FixedJoint2D::MakeDef(const Frame& f) {
+    auto def = std::make_unique<b2WeldJointDef>();
+    def->bodyA = f.a;
+    def->bodyB = f.b;
+    def->localAnchorA = f.a->GetLocalPoint(f.worldAnchorA);
+    def->localAnchorB = f.b->GetLocalPoint(f.worldAnchorB);
+    def->referenceAngle = f.b->GetAngle() - f.a->GetAngle();
+    if (frequency > 0.0f) {
+        b2AngularStiffness(def->stiffness, def->damping, frequency, dampingRatio, f.a, f.b);
+    }
+    return def;
+}
+
+}  // namespace Platform

@@ -1,0 +1,36 @@
+#include "platform/physics/HingeJoint2D.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+std::unique_ptr<b2JointDef> HingeJoint2D::MakeDef(const Frame& f) {
+    auto def = std::make_unique<b2RevoluteJointDef>();
+    def->Initialize(f.a, f.b, f.worldAnchorB);
+    def->localAnchorA = f.a->GetLocalPoint(f.worldAnchorA);
+    return def;
+}
+
+bool HingeJoint2D::ApplyLive(b2Joint* joint) {
+    auto* j = static_cast<b2RevoluteJoint*>(joint);
+    float lo = std::min(limits.min, limits.max) * Mathf::Deg2Rad;
+    float hi = std::max(limits.min, limits.max) * Mathf::Deg2Rad;
+    j->SetLimits(lo, hi);
+    j->EnableLimit(useLimits);
+    j->EnableMotor(useMotor);
+    j->SetMotorSpeed(motor.motorSpeed * Mathf::Deg2Rad);
+    j->SetMaxMotorTorque(motor.maxMotorTorque);
+    return true;
+}
+
+float HingeJoint2D::JointAngle() const {
+    b2Joint* j = Joint();
+    return j ? static_cast<b2RevoluteJoint*>(j)->GetJointAngle() * Mathf::Rad2Deg : 0.0f;
+}
+
+float HingeJoint2D::JointSpeed() const {
+    b2Joint* j = Joint();
+    return j ? static_cast<b2RevoluteJoint*>(j)->GetJointSpeed() * Mathf::Rad2Deg : 0.0f;
+}
+
+}  // namespace Platform

@@ -1,0 +1,241 @@
+#include "platform/physics/Physics2DSystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Joint2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace Platform {
+namespace {
+
+}  // namespace
+
+template <class T>
+void Physics2DSystem::AddIndexed(std::vector<T*>& v, T* item) {
+    item->systemIndex_ = static_cast<int>(v.size());
+    v.push_back(item);
+}
+
+template <class T>
+void Physics2DSystem::RemoveIndexed(std::vector<T*>& v, T* item) {
+    int i = item->systemIndex_;
+    if (i < 0 || i >= static_cast<int>(v.size()) || v[i] != item) return;
+    v[i] = v.back();
+    v[i]->systemIndex_ = i;
+    v.pop_back();
+    item->systemIndex_ = -1;
+}
+
+namespace {
+
+// Every component on the object that listens, then those of the body's object when the
+// collider sits below its body.
+template <class F>
+void ForEachListener(Collider2D* c, Rigidbody2D* rb, F&& f) {
+    GameObject* go = c->GetGameObject();
+    if (!go || !go->ActiveInHierarchy()) return;
+    std::vector<IContactListener2D*> listeners = go->GetComponents<IContactListener2D>();
+    if (rb) {
+        GameObject* bodyGo = rb->GetGameObject();
+        if (bodyGo != go) {
+            auto more = bodyGo->GetComponents<IContactListener2D>();
+            listeners.insert(listeners.end(), more.begin(), more.end());
+        }
+    }
+    for (IContactListener2D* l : listeners) {
+        // A handler may destroy the collider or its object at once.
+        f(l);
+    }
+}
+
+}  // namespace
+
+Physics2DSystem::Physics2DSystem(Application* app)
+    : app_(app), world_(std::make_shared<PhysicsWorld>()) {
+    world_->preStep = [this](float dt) { PreStep(dt); };
+    world_->postStep = [this](float) { PostStep(); };
+    if (!app_) return;
+    fixedHandler_ = app_->AddStageHandler(FrameStage::FixedPhysics, [this] {
+        if (app_->TimeScale() > 0.0) Step(static_cast<float>(app_->FixedDeltaTime()));
+    });
+    callbackHandler_ =
+        app_->AddStageHandler(FrameStage::FixedCallbacks, [this] { DeliverContacts(); });
+}
+
+Physics2DSystem::~Physics2DSystem() {
+    // While the application itself is torn down its handler lists are already gone.
+    if (app_ && Application::Current() == app_) {
+        app_->RemoveStageHandler(fixedHandler_);
+        app_->RemoveStageHandler(callbackHandler_);
+    }
+    // Components that outlive the system forget it; the world frees the Box2D objects.
+    for (Rigidbody2D* rb : bodies_) {
+        rb->system_ = nullptr;
+        rb->body_ = nullptr;
+        rb->colliders_.clear();
+        rb->systemIndex_ = -1;
+    }
+    for (Collider2D* c : colliders_) {
+        c->system_ = nullptr;
+        c->proxy_ = nullptr;
+        c->body_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->systemIndex_ = -1;
+    }
+    for (Joint2D* j : joints_) {
+        j->system_ = nullptr;
+        j->proxy_ = nullptr;
+        j->systemIndex_ = -1;
+    }
+}
+
+Physics2DSystem& Physics2DSystem::Install(Application& app) {
+    if (auto* s = app.Services().TryGet<Physics2DSystem>()) return *s;
+    auto system = std::make_shared<Physics2DSystem>(&app);
+    app.Services().Add<PhysicsWorld>(system->world_);
+    app.Services().Add<Physics2DSystem>(system);
+    return *system;
+}
+
+Physics2DSystem* Physics2DSystem::Current() {
+    Application* app = Application::Current();
+    return app ? &Install(*app) : nullptr;
+}
+
+void Physics2DSystem::Add(Rigidbody2D* rb) { AddIndexed(bodies_, rb); }
+void Physics2DSystem::Remove(Rigidbody2D* rb) { RemoveIndexed(bodies_, rb); }
+void Physics2DSystem::Add(Collider2D* c) { AddIndexed(colliders_, c); }
+void Physics2DSystem::Remove(Collider2D* c) {
+    RemoveIndexed(colliders_, c);
+    if (c->pending_) std::erase(pending_, c);
+    c->pending_ = false;
+}
+void Physics2DSystem::Add(Joint2D* j) { AddIndexed(joints_, j); }
+void Physics2DSystem::Remove(Joint2D* j) { RemoveIndexed(joints_, j); }
+
+void Physics2DSystem::MarkPending(Collider2D* c) {
+    c->pending_ = true;
+    pending_.push_back(c);
+}
+
+Collider2D* Physics2DSystem::ColliderOf(const ColliderProxy* p) const {
+    return p ? static_cast<Collider2D*>(p->owner) : nullptr;
+}
+
+void Physics2DSystem::Flush() {
+    // Bodies first, so colliders attach to their current pose.
+    for (Rigidbody2D* rb : bodies_) rb->ApplySettings();
+    std::vector<Collider2D*> pending;
+    pending.swap(pending_);
+    for (Collider2D* c : pending) c->pending_ = false;
+    for (Collider2D* c : pending) c->Refresh();
+    for (Collider2D* c : colliders_) {
+        if (c->NeedsRebuild()) {
+            c->Build();
+        } else {
+            c->SyncMaterialAndLayer();
+        }
+    }
+    for (Joint2D* j : joints_) {
+        if (j->NeedsBuild()) {
+            j->Build();
+        } else if (j->IsInWorld()) {
+            j->ApplyLive(j->proxy_->joint);
+            j->proxy_->breakForce = j->breakForce;
+            j->proxy_->breakTorque = j->breakTorque;
+        }
+    }
+}
+
+void Physics2DSystem::PreStep(float dt) {
+    for (Rigidbody2D* rb : bodies_) rb->PullTransform(dt);
+    for (Collider2D* c : colliders_) c->PullOwnBody();
+    Flush();
+}
+
+void Physics2DSystem::PostStep() {
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (b && b->GetType() != b2_staticBody && (b->IsAwake() || rb->moved_)) rb->PushTransform();
+    }
+}
+
+void Physics2DSystem::Step(float dt) {
+    if (!(dt > 0.0f)) return;
+    lastInvDt_ = 1.0f / dt;
+    world_->Step(dt);
+}
+
+void Physics2DSystem::DeliverContacts() {
+    world_->DeliverContacts(
+        [this](const ContactEvent& e, ColliderProxy* a, ColliderProxy* b) { Dispatch(e, a, b); },
+        [](JointProxy* j, float) {
+            auto* joint = static_cast<Joint2D*>(j->owner);
+            if (!joint || joint->broken_) return;
+            joint->broken_ = true;
+            Handle<Joint2D> keep(joint);
+            if (GameObject* go = joint->GetGameObject()) {
+                for (IContactListener2D* l : go->GetComponents<IContactListener2D>()) {
+                    if (!keep.IsAlive()) return;
+                    l->OnJointBreak2D(joint);
+                }
+            }
+            if (keep.IsAlive()) Object::Destroy(joint);
+        });
+}
+
+void Physics2DSystem::Dispatch(const ContactEvent& e, ColliderProxy* a, ColliderProxy* b) {
+    Collider2D* ca = ColliderOf(a);
+    Collider2D* cb = ColliderOf(b);
+    Handle<Collider2D> ha(ca), hb(cb);
+    if (ca) DispatchSide(e, ca, cb, true);
+    // The first side's handlers may have destroyed either collider.
+    ca = ha.Get();
+    cb = hb.Get();
+    if (cb && world_->FindCollider(e.b)) {
+        DispatchSide(e, cb, ca && world_->FindCollider(e.a) ? ca : nullptr, false);
+    }
+}
+
+void Physics2DSystem::DispatchSide(const ContactEvent& e, Collider2D* self, Collider2D* other,
+                                   bool selfIsA) {
+    Handle<Collider2D> selfHandle(self), otherHandle(other);
+    if (e.trigger) {
+        ForEachListener(self, self->body_, [&](IContactListener2D* l) {
+            if (!selfHandle.IsAlive()) return;
+            Collider2D* o = otherHandle.Get();
+            switch (e.phase) {
+                case ContactPhase::Enter: l->OnTriggerEnter2D(o); break;
+                case ContactPhase::Stay: l->OnTriggerStay2D(o); break;
+                case ContactPhase::Exit: l->OnTriggerExit2D(o); break;
+            }
+        });
+        return;
+    }
+    Collision2D c;
+    c.otherCollider = self;
+    c.otherRigidbody = self->body_;
+    c.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
+    Vector2 normal = selfIsA ? -e.normal : e.normal;  // from the other towards this side
+    for (int i = 0; i < e.pointCount; ++i) c.contacts.push_back({e.points[i], normal});
+    ForEachListener(self, self->body_, [&](IContactListener2D* l) {
+        if (!selfHandle.IsAlive()) return;
+        Collider2D* o = otherHandle.Get();
+        c.collider = o;
+        c.rigidbody = o ? o->body_ : nullptr;
+        c.gameObject = o ? o->GetGameObject() : nullptr;
+        c.transform = o ? o->GetTransform() : nullptr;
+        switch (e.phase) {
+            case ContactPhase::Enter: l->OnCollisionEnter2D(c); break;
+            case ContactPhase::Stay: l->OnCollisionStay2D(c); break;
+            case ContactPhase::Exit: l->OnCollisionExit2D(c); break;
+        }
+    });
+}
+
+}  // namespace Platform
