@@ -43,7 +43,9 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     if (options_.fixedDeltaTime <= 0) throw OutOfRangeError("fixedDeltaTime must be positive");
     if (options_.virtualFrameRate <= 0) throw OutOfRangeError("virtualFrameRate must be positive");
     current = this;
-    startReal_ = Now();
+    clocks_ = std::make_unique<Clocks>();
+    scheduler_ = std::make_unique<Scheduler>(*clocks_);
+    schedulerScope_ = std::make_unique<SchedulerScope>(*scheduler_);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -59,6 +61,9 @@ Application::~Application() {
     }
     destroys_.clear();
     scenes_->Shutdown();
+    // Pending waits unwind while the subsystems still exist.
+    schedulerScope_.reset();
+    scheduler_.reset();
     services_.Clear();
     scenes_.reset();
     current = nullptr;
@@ -164,7 +169,7 @@ void Application::StartPending() {
 }
 
 void Application::QueueDestroy(Object* obj, double delay) {
-    destroys_.push_back({obj->slot_, obj->GetHandle().generation, time_ + delay});
+    destroys_.push_back({obj->slot_, obj->GetHandle().generation, clocks_->Time() + delay});
 }
 
 void Application::ProcessDestroys(bool all) {
@@ -172,7 +177,8 @@ void Application::ProcessDestroys(bool all) {
     for (int guard = 0; guard < 64 && !destroys_.empty(); ++guard) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& d : destroys_) (all || d.dueTime <= time_ + 1e-6 ? due : later).push_back(d);
+        const double now = clocks_->Time();
+        for (auto& d : destroys_) (all || d.dueTime <= now + 1e-6 ? due : later).push_back(d);
         if (due.empty()) return;
         destroys_ = std::move(later);
         for (auto& d : due) {
@@ -192,11 +198,20 @@ void Application::RunStage(FrameStage stage) {
             StartPending();
             ForEachLive([](Component* c) { Detail::SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
             RunHandlers(stage);
+            scheduler_->RunFixedStep();
             break;
         case FrameStage::Update:
             StartPending();
             ForEachLive([](Component* c) { Detail::SafeCall(c, "Update", [c] { c->Update(); }); });
             RunHandlers(stage);
+            break;
+        case FrameStage::Tasks:
+            scheduler_->RunUpdate();
+            RunHandlers(stage);
+            break;
+        case FrameStage::EndOfFrame:
+            RunHandlers(stage);
+            scheduler_->RunEndOfFrame();
             break;
         case FrameStage::LateUpdate:
             ForEachLive([](Component* c) { Detail::SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); });
@@ -217,7 +232,7 @@ void Application::RunFrame() {
         RunFrame(1.0 / options_.virtualFrameRate);
         return;
     }
-    double now = Now();
+    double now = clocks_->RealTime();
     double dt = lastReal_ < 0 ? 1.0 / (options_.targetFrameRate > 0 ? options_.targetFrameRate : 60.0)
                               : now - lastReal_;
     lastReal_ = now;
@@ -225,17 +240,13 @@ void Application::RunFrame() {
 }
 
 void Application::RunFrame(double unscaledDelta) {
-    if (unscaledDelta < 0) unscaledDelta = 0;
-    ++frameCount_;
-    unscaledDeltaTime_ = unscaledDelta;
-    unscaledTime_ += unscaledDelta;
-    deltaTime_ = std::min(unscaledDelta, options_.maximumDeltaTime) * timeScale_;
-    time_ += deltaTime_;
+    if (!(unscaledDelta >= 0)) unscaledDelta = 0;  // also NaN
+    clocks_->BeginFrame(std::min(unscaledDelta, options_.maximumDeltaTime));
 
     scenes_->Process();
     RunStage(FrameStage::Input);
 
-    fixedAccumulator_ += deltaTime_;
+    fixedAccumulator_ += clocks_->DeltaTime();
     const double step = options_.fixedDeltaTime;
     while (fixedAccumulator_ + 1e-9 >= step) {
         fixedAccumulator_ -= step;
@@ -305,12 +316,6 @@ void Application::SetFocused(bool focused) {
     focusEvent_.Invoke(focused);
 }
 
-double Application::RealtimeSinceStartup() const { return Now() - startReal_; }
-
-void Application::SetTimeScale(double scale) {
-    if (!(scale >= 0)) throw OutOfRangeError("Time scale must be 0 or more");
-    timeScale_ = scale;
-}
 
 void Application::SetFixedDeltaTime(double step) {
     if (!(step > 0)) throw OutOfRangeError("Fixed delta time must be positive");

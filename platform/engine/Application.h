@@ -12,17 +12,20 @@
 //                               scaled time by default; at most MaximumDeltaTime of scaled
 //                               time is simulated per frame). FixedHooks runs pending
 //                               Starts, then component FixedUpdate, then the handlers, then
-//                               the scheduler's fixed-step continuations.
+//                               the scheduler's fixed-step continuations (RunFixedStep).
 //   Tick                        container ticks
 //   Update                      pending Starts, then component Update, then handlers
-//   Tasks                       the scheduler's posted work and due waits, then handlers
+//   Tasks                       the scheduler's posted work and due waits (RunUpdate), then
+//                               handlers
 //   Tweens                      the tween manager
 //   LateUpdate                  component LateUpdate, then handlers
 //   LateTick                    container late ticks
 //   Render
 //   EndOfFrame                  handlers, then the scheduler's end-of-frame continuations
+//                               (RunEndOfFrame)
 //   DeferredDestroy             objects whose Destroy is due, then handlers
-// Before Input, the clocks begin the frame and pending scene loads/activations complete.
+// Before Input, the clocks begin the frame (Clocks::BeginFrame) and pending scene loads and
+// activations complete.
 //
 // Time: headless runs on a fixed virtual clock (1/60 s a frame by default); windowed runs on
 // the real clock. RunFrame(dt) runs one frame with an explicit unscaled delta (tests).
@@ -40,6 +43,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/async/Clocks.h"
+#include "platform/async/Scheduler.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Handle.h"
@@ -159,20 +164,28 @@ public:
     Event<bool>& FocusChanged() { return focusEvent_; }
     Event<>& Quitting() { return quittingEvent_; }
 
-    // Time (Time.h reads these through Current()).
-    double DeltaTime() const { return inFixedStep_ ? options_.fixedDeltaTime : deltaTime_; }
-    double UnscaledDeltaTime() const { return unscaledDeltaTime_; }
-    double TimeSinceStart() const { return inFixedStep_ ? fixedTime_ : time_; }
-    double UnscaledTime() const { return unscaledTime_; }
-    double RealtimeSinceStartup() const;
+    // The clocks every wait reads and the main-thread scheduler; the application makes its
+    // scheduler Scheduler::Current() on the constructing thread for its lifetime.
+    Clocks& GetClocks() { return *clocks_; }
+    Scheduler& GetScheduler() { return *scheduler_; }
+
+    // Time (Time.h reads these through Current()). A frame's delta is capped at
+    // MaximumDeltaTime before it reaches the clocks, so one long stall does not jump timers.
+    double DeltaTime() const {
+        return inFixedStep_ ? options_.fixedDeltaTime : clocks_->DeltaTime();
+    }
+    double UnscaledDeltaTime() const { return clocks_->UnscaledDeltaTime(); }
+    double TimeSinceStart() const { return inFixedStep_ ? fixedTime_ : clocks_->Time(); }
+    double UnscaledTime() const { return clocks_->UnscaledTime(); }
+    double RealtimeSinceStartup() const { return clocks_->RealTime(); }
     double FixedTime() const { return fixedTime_; }
-    double TimeScale() const { return timeScale_; }
-    // Negative values throw OutOfRangeError.
-    void SetTimeScale(double scale);
+    double TimeScale() const { return clocks_->TimeScale(); }
+    // From the next frame on. Negative values throw OutOfRangeError.
+    void SetTimeScale(double scale) { clocks_->SetTimeScale(scale); }
     double FixedDeltaTime() const { return options_.fixedDeltaTime; }
     // Non-positive values throw OutOfRangeError.
     void SetFixedDeltaTime(double step);
-    long FrameCount() const { return frameCount_; }
+    long FrameCount() const { return static_cast<long>(clocks_->FrameCount()); }
 
 private:
     friend class Component;
@@ -226,12 +239,11 @@ private:
     Event<bool> focusEvent_;
     Event<> quittingEvent_;
 
-    double deltaTime_ = 0, unscaledDeltaTime_ = 0;
-    double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
+    std::unique_ptr<Clocks> clocks_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<SchedulerScope> schedulerScope_;
+    double fixedTime_ = 0;
     double fixedAccumulator_ = 0;
-    double timeScale_ = 1.0;
-    long frameCount_ = 0;
-    double startReal_ = 0;
     double lastReal_ = -1;
 };
 

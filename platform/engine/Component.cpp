@@ -26,6 +26,11 @@ Component::~Component() {
         if (Application* app = Application::Current()) app->Untrack(this);
 }
 
+CancellationToken Component::DestroyToken() const {
+    if (!destroySource_) destroySource_.emplace();
+    return destroySource_->Token();
+}
+
 Transform* Component::GetTransform() const {
     return gameObject_ ? gameObject_->GetTransform() : nullptr;
 }

@@ -26,10 +26,12 @@
 // Override Clone() for anything else. After a whole tree is copied, OnCloned(map) runs on each
 // copy so references into the copied tree can be pointed at the copies (CloneMap::Remap).
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/async/CancellationSource.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 
@@ -88,6 +90,10 @@ public:
     bool IsActiveAndEnabled() const { return enabledCalled_; }
     bool HasStarted() const { return started_; }
 
+    // Owner cancellation: cancelled when this component (or its object) is destroyed, before
+    // its OnDestroy. Tasks and tweens started by the component take it as their token.
+    CancellationToken DestroyToken() const;
+
     const std::string& Tag() const;
     bool CompareTag(std::string_view tag) const;
 
@@ -141,6 +147,7 @@ private:
     bool destroyed_ = false;
     bool pendingStart_ = false;
     int liveIndex_ = -1;
+    mutable std::optional<CancellationSource> destroySource_;  // made on first use
 };
 
 }  // namespace Platform

@@ -100,6 +100,11 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
     return go;
 }
 
+CancellationToken GameObject::DestroyToken() const {
+    if (!destroySource_) destroySource_.emplace();
+    return destroySource_->Token();
+}
+
 Scene* GameObject::GetScene() const {
     return transform_->Root()->GetGameObject()->scene_;
 }
@@ -316,6 +321,12 @@ void ComponentAccess::DestroyNow(GameObject* go) {
                 Component* raw = c.get();
                 Detail::SafeCall(raw, "OnDisable", [raw] { raw->OnDisable(); });
             }
+    // Owners end what they own (tasks, tweens) before any OnDestroy runs.
+    for (GameObject* g : all) {
+        if (g->destroySource_) g->destroySource_->Cancel();
+        for (auto& c : g->components_)
+            if (c->destroySource_) c->destroySource_->Cancel();
+    }
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* g = *it;
         for (size_t i = 0; i < g->components_.size(); ++i) {

@@ -33,10 +33,12 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/async/CancellationSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
@@ -91,6 +93,9 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
+    // Owner cancellation: cancelled when this object is destroyed (before OnDestroy runs).
+    CancellationToken DestroyToken() const;
+
     // Every component, the Transform first, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -131,6 +136,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    mutable std::optional<CancellationSource> destroySource_;  // made on first use
 };
 
 namespace Detail {

@@ -6,9 +6,11 @@
 // (and can be built, queried and copied) but get no callbacks. Unloading destroys every
 // object of the scene (OnDisable, then OnDestroy), cancels DestroyToken() and the owner
 // tokens of its objects, and the Scene itself is destroyed, so hold Handle<Scene>.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/async/CancellationSource.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 
@@ -31,6 +33,9 @@ public:
     int RootCount() const { return static_cast<int>(roots_.size()); }
     const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
 
+    // Owner cancellation: cancelled when the scene starts unloading.
+    CancellationToken DestroyToken() const { return source_.Token(); }
+
 private:
     friend class SceneManager;
     friend class GameObject;
@@ -48,6 +53,7 @@ private:
     bool loaded_ = false;
     bool live_ = false;
     std::vector<GameObject*> roots_;
+    CancellationSource source_;
 };
 
 }  // namespace Platform

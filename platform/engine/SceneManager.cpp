@@ -168,6 +168,7 @@ void SceneManager::DoUnload(Scene* scene) {
             Console::Exception("scene '" + name + "' tear-down: " + e.what());
         }
     }
+    scene->source_.Cancel();
     std::vector<Handle<GameObject>> roots(scene->roots_.begin(), scene->roots_.end());
     for (auto& r : roots)
         if (GameObject* g = r.Get()) ComponentAccess::DestroyNow(g);

@@ -67,6 +67,7 @@ public:
 
     // Hierarchy.
     Transform* Parent() const { return parent_; }
+    Transform* GetParent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* Root() const;
     int ChildCount() const { return static_cast<int>(children_.size()); }
