@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/core/Console.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenManager.h"
@@ -233,6 +234,18 @@ void TweenControl<Self>::Kill(bool complete) {
     auto n = Live(node_);
     if (!n || RefuseNested(*n, "Kill")) return;
     if (n->manager) n->manager->KillNode(*n, complete);
+}
+
+template <class Self>
+Task<> TweenControl<Self>::WaitForCompletion() const {
+    TaskCompletionSource<> source;
+    auto n = Live(node_);
+    if (!n || n->complete) {
+        source.TrySetResult();
+    } else {
+        n->doneWaiters.push_back([source] { source.TrySetResult(); });
+    }
+    return source.GetTask();
 }
 
 template class TweenControl<Tween>;

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/async/Task.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenTarget.h"
 
@@ -91,6 +92,12 @@ public:
     // Removes the tween. complete = true first jumps to the end (as Complete). OnKill runs in
     // both cases.
     void Kill(bool complete = false);
+
+    // A task that completes (normally) when the tween completes or is killed, whichever comes
+    // first; at once for a handle that is no longer active. With auto-kill on, the awaiting
+    // code resumes after OnComplete and before OnKill. Awaiters resume on the main thread,
+    // inside the update (or the call) that ended the tween.
+    Task<> WaitForCompletion() const;
 
     // Internal: for the manager, sequences and awaiting.
     std::shared_ptr<TweenDetail::TweenNode> Node() const;

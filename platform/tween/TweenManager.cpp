@@ -88,13 +88,11 @@ void TweenManager::MarkKilled(TweenNode& node) {
             if (!child.killed) MarkKilled(child);
         });
     }
-    auto waiters = std::move(node.killWaiters);
-    node.killWaiters.clear();
     if (node.onKill) {
         auto keep = node.onKill;
         (*keep)();
     }
-    for (auto& w : waiters) w();
+    node.ReleaseWaiters();
 }
 
 void TweenManager::KillNode(TweenNode& node, bool complete) {

@@ -45,6 +45,7 @@ void TweenNode::FireProgress(std::int64_t loopsBefore) {
     if (atEnd && !complete) {
         complete = true;
         Fire(onComplete);
+        if (!Halted()) ReleaseWaiters();
     } else if (!atEnd) {
         complete = false;
     }
@@ -94,6 +95,13 @@ void TweenNode::Restart() {
     completedLoops = 0;
     complete = false;
     playing = true;
+}
+
+void TweenNode::ReleaseWaiters() {
+    if (doneWaiters.empty()) return;
+    auto waiters = std::move(doneWaiters);
+    doneWaiters.clear();
+    for (auto& w : waiters) w();
 }
 
 Ease TweenNode::EffectiveEase() const {

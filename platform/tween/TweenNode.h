@@ -49,7 +49,7 @@ public:
     double timeScale = 1.0;
     TweenTarget target;
     Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
-    std::vector<std::function<void()>> killWaiters;  // internal: awaiting tasks
+    std::vector<std::function<void()>> doneWaiters;  // awaiting tasks: on complete or kill
 
     // Links.
     TweenManager* manager = nullptr;
@@ -91,6 +91,9 @@ public:
     void CompleteNow();
     // Back to the beginning (delay included), playing.
     void Restart();
+
+    // Runs and drops the waiters (first completion or kill).
+    void ReleaseWaiters();
 
     Ease EffectiveEase() const;
     float Eased(double cyclePos, double cycleDuration) const;

@@ -37,6 +37,10 @@ public:
           duration_(duration > 0 ? duration : 0) {}
 
     void SetStart(T from) { from_ = from; }
+    // Rewrites the end once the start is known (rotations taking the short way round).
+    void SetEndAdjust(std::function<T(const T& start, const T& end)> fn) {
+        endAdjust_ = std::move(fn);
+    }
 
     double CycleDuration() const override { return duration_; }
 
@@ -86,7 +90,8 @@ public:
 private:
     void Startup() {
         start_ = from_ ? *from_ : getter_();
-        const T end = relative ? start_ + endValue_ : endValue_;
+        T end = relative ? start_ + endValue_ : endValue_;
+        if (endAdjust_) end = endAdjust_(start_, end);
         change_ = end - start_;
         FireStartOnce();
     }
@@ -109,6 +114,7 @@ private:
     std::function<void(T)> setter_;
     T endValue_;
     std::optional<T> from_;
+    std::function<T(const T&, const T&)> endAdjust_;
     T start_{};
     T change_{};
     double duration_;
