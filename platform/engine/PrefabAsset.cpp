@@ -61,10 +61,15 @@ struct Parser {
         if (v.is_object()) {
             Vector3 out;
             for (const auto& [k, n] : v.items()) {
-                if (k == "x") out.x = num(n);
-                else if (k == "y") out.y = num(n);
-                else if (k == "z") out.z = num(n);
-                else Fail(path, std::string("transform '") + name + "' has unknown axis '" + k + "'");
+                if (k == "x")
+                    out.x = num(n);
+                else if (k == "y")
+                    out.y = num(n);
+                else if (k == "z")
+                    out.z = num(n);
+                else
+                    Fail(path,
+                         std::string("transform '") + name + "' has unknown axis '" + k + "'");
             }
             return out;
         }
@@ -114,9 +119,9 @@ struct Parser {
         const bool isInstance = j.contains("prefab");
         PrefabNode node;
         node.name = Text(j, "name", parentPath);
-        std::string label = node.name ? *node.name
+        std::string label = node.name                               ? *node.name
                             : isInstance && j["prefab"].is_string() ? j["prefab"].get<std::string>()
-                                                                     : std::string("GameObject");
+                                                                    : std::string("GameObject");
         node.path = parentPath.empty() ? label : parentPath + "/" + label;
         const std::string& path = node.path;
         CheckKeys(j, path,
@@ -185,8 +190,8 @@ struct Parser {
                       "override");
             const PrefabNode* inner = FindInNested(node.nested->Roots().front(), target);
             if (inner == nullptr) {
-                Fail(where, "nested prefab '" + node.prefab + "' has no object with id '" +
-                                target + "'");
+                Fail(where,
+                     "nested prefab '" + node.prefab + "' has no object with id '" + target + "'");
             }
             PrefabOverride o;
             o.target = target;

@@ -20,11 +20,10 @@
 // throws FormatError "<file>: object '<path>': <what>" naming the field or component.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Math.h"
 

@@ -42,7 +42,8 @@ struct BuildState {
     std::vector<std::pair<GameObject*, bool>> roots;  // with their authored active flag
 };
 
-[[noreturn]] void Fail(const std::string& origin, const std::string& path, const std::string& what) {
+[[noreturn]] void Fail(const std::string& origin, const std::string& path,
+                       const std::string& what) {
     throw FormatError(origin + ": object '" + path + "': " + what);
 }
 
@@ -154,8 +155,8 @@ private:
                 comp = FindByType(target, which);
             }
             if (comp == nullptr) {
-                Fail(asset.Origin(), node.path, "override '" + o.target + "' has no component '" +
-                                                    which + "'");
+                Fail(asset.Origin(), node.path,
+                     "override '" + o.target + "' has no component '" + which + "'");
             }
             const ClassInfo* info = registry_.Ref(comp).info;
             for (const auto& [name, value] : fields.items()) {
@@ -178,8 +179,9 @@ private:
     // The object or component a {"ref": ...} names, before conversion to the field's type.
     Object* Resolve(const PendingField& p, const Json& ref) const {
         const auto fail = [&](const std::string& what) {
-            Fail(*p.origin, *p.path, "field '" + p.field->Name() + "' of component '" +
-                                         *p.componentType + "': " + what);
+            Fail(
+                *p.origin, *p.path,
+                "field '" + p.field->Name() + "' of component '" + *p.componentType + "': " + what);
         };
         if (ref.is_null()) return nullptr;
         if (!IsReference(ref) || !ref["ref"].is_string()) {
@@ -207,20 +209,25 @@ private:
 
     void SetField(const PendingField& p) {
         const auto fail = [&](const std::string& what) {
-            Fail(*p.origin, *p.path, "field '" + p.field->Name() + "' of component '" +
-                                         *p.componentType + "': " + what);
+            Fail(
+                *p.origin, *p.path,
+                "field '" + p.field->Name() + "' of component '" + *p.componentType + "': " + what);
         };
         ObjectRef object = registry_.Ref(p.component);
         const PrefabReferences::Kind* kind = PrefabReferences::Find(p.field->Type());
         const Json& value = *p.value;
-        try {
-            if (kind == nullptr) {
-                if (IsReference(value)) {
-                    fail("a field of type " + p.field->TypeName() + " cannot take a reference");
-                }
-                p.field->FromJson(object, value);
-                return;
+        if (kind == nullptr) {
+            if (IsReference(value)) {
+                fail("a field of type " + p.field->TypeName() + " cannot take a reference");
             }
+            try {
+                p.field->FromJson(object, value);
+            } catch (const Error& e) {
+                fail(e.what());
+            }
+            return;
+        }
+        try {
             auto convert = [&](const Json& ref) {
                 Object* target = Resolve(p, ref);
                 auto converted = kind->convert(target);
@@ -325,7 +332,8 @@ std::vector<GameObject*> PrefabLibrary::Build(const PrefabAsset& prefab, Transfo
     Builder builder(registry_, state);
     try {
         Scope& scope = state.scopes.emplace_back();
-        for (const auto& root : prefab.Roots()) builder.Node(root, prefab, parent, scene, scope, true);
+        for (const auto& root : prefab.Roots())
+            builder.Node(root, prefab, parent, scene, scope, true);
         builder.SetFields();
     } catch (...) {
         for (auto& [go, active] : state.roots) Object::DestroyImmediate(go);

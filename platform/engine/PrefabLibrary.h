@@ -20,11 +20,10 @@
 // into the new scene (every root of the file becomes a root of the scene).
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentCatalog.h"
 #include "platform/engine/PrefabAsset.h"
@@ -45,7 +44,9 @@ public:
     static PrefabLibrary& Default();
 
     // Resolve keys through this catalog instead of <content root>/<key>.json.
-    void SetCatalog(std::shared_ptr<const ContentCatalog> catalog) { catalog_ = std::move(catalog); }
+    void SetCatalog(std::shared_ptr<const ContentCatalog> catalog) {
+        catalog_ = std::move(catalog);
+    }
 
     // The parsed prefab for a key; read and parsed on first use, then from the cache.
     std::shared_ptr<const PrefabAsset> Load(std::string_view key);
