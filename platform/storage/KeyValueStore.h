@@ -3,8 +3,9 @@
 //
 // Current() answers the store set by SetCurrent(); when none was set, the first call opens the
 // file store "store.sqlite" in the user data folder (so the application should set the
-// --data-dir override before that). Tests set a MemoryKeyValueStore, preferably through
-// ScopedKeyValueStore, which puts the previous store back when it ends.
+// --data-dir override before that; it throws IoError as SqliteKeyValueStore does). Tests set a
+// MemoryKeyValueStore, preferably through ScopedKeyValueStore, which puts the previous store back
+// when it ends.
 #include <memory>
 
 #include "platform/storage/IKeyValueStore.h"
