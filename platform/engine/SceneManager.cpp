@@ -183,9 +183,9 @@ void SceneManager::DoUnload(Scene* scene) {
     if (it != owned_.end()) owned_.erase(it);
     if (wasActive) {
         active_ = loaded_.empty() ? nullptr : loaded_.front();
-        if (active_.IsAlive()) activeChanged_.Invoke(nullptr, active_.Get());
+        if (active_.IsAlive() && !shuttingDown_) activeChanged_.Invoke(nullptr, active_.Get());
     }
-    if (wasLoaded) sceneUnloaded_.Invoke(name);
+    if (wasLoaded && !shuttingDown_) sceneUnloaded_.Invoke(name);
 }
 
 bool SceneManager::SetActiveScene(Scene* scene) {
@@ -242,6 +242,7 @@ void SceneManager::Process() {
 }
 
 void SceneManager::Shutdown() {
+    shuttingDown_ = true;
     pending_.clear();
     auto all = loaded_;
     for (Scene* s : all) DoUnload(s);

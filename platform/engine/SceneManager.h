@@ -115,7 +115,8 @@ public:
 
     // Pending async operations (start of every frame; the Application calls it).
     void Process();
-    // Unloads everything, special scenes included (application shutdown).
+    // Unloads everything, special scenes included (application shutdown). The unloading hook
+    // still runs for each loaded scene; the scene events do not fire.
     void Shutdown();
 
 private:
@@ -136,6 +137,7 @@ private:
     Event<Scene*, LoadSceneMode> sceneLoaded_;
     Event<const std::string&> sceneUnloaded_;
     Event<Scene*, Scene*> activeChanged_;
+    bool shuttingDown_ = false;
 };
 
 }  // namespace Platform
