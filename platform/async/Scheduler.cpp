@@ -44,11 +44,11 @@ private:
 namespace Detail {
 
 bool MainQueue::Post(std::function<void()> work) {
-    {
-        std::lock_guard lock(mutex_);
-        if (closed_) return false;
-        items_.push_back({NextSequence(), std::move(work)});
-    }
+    // Notified under the lock so that no poster touches the queue after the main thread can
+    // see the item (and maybe drop the last reference to the queue).
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    items_.push_back({NextSequence(), std::move(work)});
     posted_.notify_all();
     return true;
 }

@@ -251,28 +251,32 @@ public:
     static Task FromCanceled() { return FromException(Detail::MakeCanceled()); }
 
     struct Awaiter {
-        std::shared_ptr<Detail::TaskState<T>> state;
+        const std::shared_ptr<Detail::TaskState<T>>* task;
+        // Taken only when suspending: the awaited Task may be reassigned meanwhile.
+        std::shared_ptr<Detail::TaskState<T>> keep;
 
-        bool await_ready() const noexcept { return state->IsDone(); }
+        bool await_ready() const noexcept { return (*task)->IsDone(); }
         template <typename P>
         bool await_suspend(std::coroutine_handle<P> handle) {
-            return state->AddContinuation({handle, {}, Detail::ContinuationTarget(handle)});
+            keep = *task;
+            return keep->AddContinuation({handle, {}, Detail::ContinuationTarget(handle)});
         }
         T await_resume() {
-            state->RethrowIfFailed();
+            Detail::TaskState<T>& state = keep ? *keep : **task;
+            state.RethrowIfFailed();
             if constexpr (std::is_void_v<T>) {
                 return;
             } else if constexpr (std::is_copy_constructible_v<T>) {
-                return *state->value;
+                return *state.value;
             } else {
-                return std::move(*state->value);
+                return std::move(*state.value);
             }
         }
     };
 
     Awaiter operator co_await() const {
         CheckValid();
-        return Awaiter{state_};
+        return Awaiter{&state_, nullptr};
     }
 
     const std::shared_ptr<Detail::TaskState<T>>& State() const noexcept { return state_; }

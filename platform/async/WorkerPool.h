@@ -14,16 +14,19 @@
 //                               OperationCanceledError on the worker when that scheduler stopped.
 //   RunOnWorker(fn)             a Task of fn's result run on a pool thread; awaiters resume on
 //                               the main thread.
-// Awaiting a task on a worker resumes on the coroutine's main thread, like every continuation.
+// A wait that suspends on a worker resumes on the coroutine's main thread, like every
+// continuation (awaiting an already finished task there simply goes on, on the worker).
 #include <condition_variable>
 #include <coroutine>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
+#include "platform/async/MainQueue.h"
 #include "platform/async/Task.h"
 
 namespace Platform {
@@ -71,7 +74,9 @@ struct SwitchToMainAwaiter {
     template <typename P>
         requires std::is_base_of_v<Detail::PromiseBase, P>
     void await_suspend(std::coroutine_handle<P> handle) const {
-        const auto& home = handle.promise().home;
+        // A copy: once posted, the main thread may finish the coroutine and free its frame
+        // while this thread is still inside Post.
+        std::shared_ptr<Detail::MainQueue> home = handle.promise().home;
         if (!home) throw InvalidOperationError("The coroutine did not start on a main thread");
         if (!home->Post([handle] { handle.resume(); })) {
             throw OperationCanceledError("The main thread scheduler has stopped");

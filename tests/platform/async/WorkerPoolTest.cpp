@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,9 +25,11 @@ protected:
 
 TEST_F(WorkerPoolTest, WorkerResultResumesOnTheMainThreadInTheNextPass) {
     std::thread::id workerId, resumedId;
+    std::latch awaiting(1);  // the worker finishes only once the main thread has suspended
     auto flow = [&]() -> Task<int> {
         int value = co_await RunOnWorker(
             [&] {
+                awaiting.wait();
                 workerId = std::this_thread::get_id();
                 return 40;
             },
@@ -35,6 +38,7 @@ TEST_F(WorkerPoolTest, WorkerResultResumesOnTheMainThreadInTheNextPass) {
         co_return value + 2;
     };
     Task<int> task = flow();
+    awaiting.count_down();
     ASSERT_TRUE(loop.GetScheduler().WaitForPosted(std::chrono::seconds(10)));
     // Posted, not resumed inline on the worker.
     EXPECT_FALSE(task.IsCompleted());
@@ -46,13 +50,16 @@ TEST_F(WorkerPoolTest, WorkerResultResumesOnTheMainThreadInTheNextPass) {
 }
 
 TEST_F(WorkerPoolTest, SwitchingThreadsInsideOneCoroutine) {
-    std::thread::id onWorker, back, afterAwait;
+    WorkerPool single(1);  // jobs run one after another: a later job means the coroutine suspended
+    TaskCompletionSource<int> reply;
+    std::thread::id onWorker, afterAwait, back;
+    bool workerFlag = false;
     auto flow = [&]() -> Task<std::string> {
-        co_await SwitchToWorker(pool);
+        co_await SwitchToWorker(single);
         onWorker = std::this_thread::get_id();
-        EXPECT_TRUE(pool.IsWorkerThread());
-        // Awaiting from a worker still resumes on the coroutine's main thread.
-        int n = co_await RunOnWorker([] { return 3; }, pool);
+        workerFlag = single.IsWorkerThread();
+        // A wait begun on a worker resumes on the coroutine's main thread.
+        int n = co_await reply.GetTask();
         afterAwait = std::this_thread::get_id();
         co_await SwitchToWorker(pool);
         co_await SwitchToMain();
@@ -61,10 +68,15 @@ TEST_F(WorkerPoolTest, SwitchingThreadsInsideOneCoroutine) {
         co_return std::to_string(n);
     };
     Task<std::string> task = flow();
+    std::latch suspended(1);
+    single.Enqueue([&] { suspended.count_down(); });
+    suspended.wait();
+    EXPECT_TRUE(workerFlag);
+    EXPECT_NE(onWorker, mainId);
+    reply.SetResult(3);
+    EXPECT_EQ(afterAwait, mainId);
     ASSERT_TRUE(loop.PumpUntil([&] { return task.IsCompleted(); }));
     EXPECT_EQ(task.GetResult(), "3");
-    EXPECT_NE(onWorker, mainId);
-    EXPECT_EQ(afterAwait, mainId);
     EXPECT_EQ(back, mainId);
 }
 
