@@ -12,12 +12,12 @@ constexpr float kHalfPi = kPi * 0.5f;
 constexpr float kTwoPi = kPi * 2.0f;
 
 constexpr std::array<std::string_view, kEaseCount> kEaseNames = {
-    "Unset",     "Linear",     "InSine",       "OutSine",   "InOutSine", "InQuad",
-    "OutQuad",   "InOutQuad",  "InCubic",      "OutCubic",  "InOutCubic", "InQuart",
-    "OutQuart",  "InOutQuart", "InQuint",      "OutQuint",  "InOutQuint", "InExpo",
-    "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",   "InOutCirc", "InElastic",
-    "OutElastic", "InOutElastic", "InBack",    "OutBack",   "InOutBack", "InBounce",
-    "OutBounce", "InOutBounce", "Flash",       "InFlash",   "OutFlash",  "InOutFlash",
+    "Unset",      "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",
+    "OutQuad",    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",
+    "OutQuart",   "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",
+    "OutExpo",    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",
+    "OutElastic", "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",
+    "OutBounce",  "InOutBounce",  "Flash",   "InFlash",  "OutFlash",   "InOutFlash",
 };
 
 float OutBounce(float t) {

@@ -71,11 +71,13 @@ enum class LoopType {
 
 // Eased fraction at `time` of a cycle lasting `duration` seconds. A zero or negative duration
 // gives 1. Unset is evaluated as OutQuad here (the manager substitutes its own default first).
-float EaseValue(Ease ease, float time, float duration, float overshootOrAmplitude = kDefaultOvershoot,
-                float period = 0.0f);
+float EaseValue(Ease ease, float time, float duration,
+                float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f);
 
 // Same on a normalised time (duration 1).
-inline float EaseValue(Ease ease, float t) { return EaseValue(ease, t, 1.0f); }
+inline float EaseValue(Ease ease, float t) {
+    return EaseValue(ease, t, 1.0f);
+}
 
 // The ease's name as written in the enum ("InOutFlash"); "Unknown" outside the range.
 std::string_view ToString(Ease ease);

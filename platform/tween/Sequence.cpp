@@ -138,7 +138,8 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
 }
 
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
-    if (CanEdit("PrependCallback") && fn) SeqOf(Node())->InsertCallback(0, Wrap(std::move(fn)), true);
+    if (CanEdit("PrependCallback") && fn)
+        SeqOf(Node())->InsertCallback(0, Wrap(std::move(fn)), true);
     return *this;
 }
 

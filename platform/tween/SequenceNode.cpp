@@ -6,11 +6,10 @@
 namespace Platform::TweenDetail {
 
 void SequenceNode::Place(Item item, bool beforeTies) {
-    auto at = beforeTies
-                  ? std::lower_bound(items_.begin(), items_.end(), item.start,
-                                     [](const Item& i, double s) { return i.start < s; })
-                  : std::upper_bound(items_.begin(), items_.end(), item.start,
-                                     [](double s, const Item& i) { return s < i.start; });
+    auto at = beforeTies ? std::lower_bound(items_.begin(), items_.end(), item.start,
+                                            [](const Item& i, double s) { return i.start < s; })
+                         : std::upper_bound(items_.begin(), items_.end(), item.start,
+                                            [](double s, const Item& i) { return s < i.start; });
     items_.insert(at, std::move(item));
 }
 
@@ -48,8 +47,8 @@ void SequenceNode::RenderChildForward(Item& it, double to) {
     const double key = std::min(local, it.node->Span());
     if (key == it.node->parentKey) return;
     it.node->parentKey = key;
-    it.node->cycleOffset = loopType == LoopType::Incremental ? completedLoops + cycleOffset
-                                                             : cycleOffset;
+    it.node->cycleOffset =
+        loopType == LoopType::Incremental ? completedLoops + cycleOffset : cycleOffset;
     it.node->GotoNested(key);
 }
 
@@ -168,9 +167,9 @@ void SequenceNode::Goto(double pos) {
                 Item& it = items_[i];
                 if (it.node && it.node->parentKey >= 0) {
                     it.node->parentKey = kBeforeStart;
-                    it.node->cycleOffset =
-                        loopType == LoopType::Incremental ? completedLoops + cycleOffset
-                                                          : cycleOffset;
+                    it.node->cycleOffset = loopType == LoopType::Incremental
+                                               ? completedLoops + cycleOffset
+                                               : cycleOffset;
                     it.node->Rewind();
                 }
             }

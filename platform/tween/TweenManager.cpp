@@ -47,16 +47,20 @@ Sequence TweenManager::CreateSequence() {
 }
 
 void TweenManager::Update(float scaledDeltaTime, float unscaledDeltaTime) {
+    if (inUpdate_) return;  // a callback cannot advance tweens that are mid-step
+    inUpdate_ = true;
     const bool outer = !updating_;
     updating_ = true;
     const size_t count = roots_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenNode* node = roots_[i].get();  // the list only grows during the walk
-        if (node->killed || node->parent || !node->playing || node->complete) continue;
+        if (node->killed || node->parent) continue;
+        // Paused or finished tweens on a dead target go too (their waiters resume).
         if (!node->target.Alive()) {
             KillNode(*node, false);
             continue;
         }
+        if (!node->playing || node->complete) continue;
         const double dt =
             (node->independentUpdate ? unscaledDeltaTime : scaledDeltaTime) * node->timeScale;
         try {
@@ -77,6 +81,7 @@ void TweenManager::Update(float scaledDeltaTime, float unscaledDeltaTime) {
         updating_ = false;
         Compact();
     }
+    inUpdate_ = false;
 }
 
 void TweenManager::MarkKilled(TweenNode& node) {
@@ -160,9 +165,8 @@ int TweenManager::CountTarget(std::uint64_t key) const {
 }
 
 int TweenManager::ActiveCount() const {
-    return static_cast<int>(std::count_if(roots_.begin(), roots_.end(), [](const auto& n) {
-        return !n->killed && !n->parent;
-    }));
+    return static_cast<int>(std::count_if(roots_.begin(), roots_.end(),
+                                          [](const auto& n) { return !n->killed && !n->parent; }));
 }
 
 void TweenManager::Compact() {

@@ -12,7 +12,7 @@
 //   the scaled delta is 0 (time scale 0); one set to SetUpdate(true) uses the unscaled delta.
 // - A tween that completes with auto-kill on is removed in the same Update (OnComplete, then
 //   OnKill). A tween whose TweenTarget died is removed before it touches the target again
-//   (OnKill only).
+//   (OnKill only), at the next Update even while paused.
 // - Destroying the manager kills every remaining tween (OnKill runs, awaiting tasks resume).
 //
 // Errors: an exception thrown by a callback is written to the engine console and the tween
@@ -39,8 +39,7 @@ public:
 
     // Tweens the value behind getter/setter from its value at start to endValue over
     // duration seconds (0 = completes on the first update, showing the end value).
-    template <class Getter, class Setter,
-              class T = std::decay_t<std::invoke_result_t<Getter&>>>
+    template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_t<Getter&>>>
     Tween To(Getter getter, Setter setter, std::type_identity_t<T> endValue, float duration) {
         return Add(std::make_shared<TweenDetail::ValueTweener<T>>(
             std::function<T()>(std::move(getter)), std::function<void(T)>(std::move(setter)),
@@ -48,8 +47,7 @@ public:
     }
 
     // Same from an explicit start value (the getter is not read).
-    template <class Getter, class Setter,
-              class T = std::decay_t<std::invoke_result_t<Getter&>>>
+    template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_t<Getter&>>>
     Tween FromTo(Getter getter, Setter setter, std::type_identity_t<T> from,
                  std::type_identity_t<T> to, float duration) {
         auto node = std::make_shared<TweenDetail::ValueTweener<T>>(
@@ -72,7 +70,8 @@ public:
     // An empty sequence, playing (it starts at the next update).
     Sequence CreateSequence();
 
-    // Advances every playing tween; see the order above.
+    // Advances every playing tween; see the order above. A call from inside a tween callback
+    // does nothing.
     void Update(float scaledDeltaTime, float unscaledDeltaTime);
 
     // Kills every tween alive now (complete = true: each jumps to its end and fires OnComplete
@@ -99,7 +98,8 @@ private:
 
     std::vector<std::shared_ptr<TweenDetail::TweenNode>> roots_;
     Ease defaultEase_ = Ease::OutQuad;
-    bool updating_ = false;
+    bool updating_ = false;  // no compaction while set
+    bool inUpdate_ = false;
 };
 
 }  // namespace Platform

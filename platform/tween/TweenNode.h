@@ -64,7 +64,7 @@ public:
     double delayElapsed = 0;
     double position = 0;
     std::int64_t completedLoops = 0;
-    std::int64_t cycleOffset = 0;    // incremental cycles added by an enclosing sequence
+    std::int64_t cycleOffset = 0;     // incremental cycles added by an enclosing sequence
     double parentKey = kNotRendered;  // last local time the parent rendered this child at
 
     virtual bool IsSequence() const { return false; }

@@ -50,7 +50,9 @@ Tween VectorTween(TweenManager& m, Transform* t, const char* call, Getter get, S
 Tween AxisTween(TweenManager& m, Transform* t, const char* call, Getter get, Setter set, int axis,
                 float to, float duration) {
     Handle<Transform> h = Require(t, call);
-    auto component = [axis](Vector3& v) -> float& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+    auto component = [axis](Vector3& v) -> float& {
+        return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+    };
     return m
         .To(
             [h, get, component]() -> float {
@@ -101,16 +103,16 @@ Tween LocalMove(TweenManager& m, Transform* t, Vector3 to, float d) {
                        to, d);
 }
 Tween LocalMoveX(TweenManager& m, Transform* t, float to, float d) {
-    return AxisTween(m, t, "LocalMoveX", &Transform::LocalPosition,
-                     &Transform::SetLocalPosition, 0, to, d);
+    return AxisTween(m, t, "LocalMoveX", &Transform::LocalPosition, &Transform::SetLocalPosition, 0,
+                     to, d);
 }
 Tween LocalMoveY(TweenManager& m, Transform* t, float to, float d) {
-    return AxisTween(m, t, "LocalMoveY", &Transform::LocalPosition,
-                     &Transform::SetLocalPosition, 1, to, d);
+    return AxisTween(m, t, "LocalMoveY", &Transform::LocalPosition, &Transform::SetLocalPosition, 1,
+                     to, d);
 }
 Tween LocalMoveZ(TweenManager& m, Transform* t, float to, float d) {
-    return AxisTween(m, t, "LocalMoveZ", &Transform::LocalPosition,
-                     &Transform::SetLocalPosition, 2, to, d);
+    return AxisTween(m, t, "LocalMoveZ", &Transform::LocalPosition, &Transform::SetLocalPosition, 2,
+                     to, d);
 }
 Tween Rotate(TweenManager& m, Transform* t, Vector3 to, float d) {
     return RotationTween(m, t, "Rotate", &Transform::EulerAngles, &Transform::SetEulerAngles, to,
@@ -136,9 +138,10 @@ Tween ScaleZ(TweenManager& m, Transform* t, float to, float d) {
     return AxisTween(m, t, "ScaleZ", &Transform::LocalScale, &Transform::SetLocalScale, 2, to, d);
 }
 
-Tween Fade(TweenManager& m, std::function<Color()> get, std::function<void(Color)> set,
-           float alpha, float d, const Object* owner) {
-    if (!get || !set) throw ArgumentMissingError("Tweens.Fade: the colour getter or setter is empty");
+Tween Fade(TweenManager& m, std::function<Color()> get, std::function<void(Color)> set, float alpha,
+           float d, const Object* owner) {
+    if (!get || !set)
+        throw ArgumentMissingError("Tweens.Fade: the colour getter or setter is empty");
     return m
         .To([get] { return get().a; },
             [get, set](float a) {
@@ -150,8 +153,8 @@ Tween Fade(TweenManager& m, std::function<Color()> get, std::function<void(Color
         .SetTarget(TweenTargetOf(owner));
 }
 
-Tween ColorTo(TweenManager& m, std::function<Color()> get, std::function<void(Color)> set,
-              Color to, float d, const Object* owner) {
+Tween ColorTo(TweenManager& m, std::function<Color()> get, std::function<void(Color)> set, Color to,
+              float d, const Object* owner) {
     if (!get || !set)
         throw ArgumentMissingError("Tweens.ColorTo: the colour getter or setter is empty");
     return m.To(std::move(get), std::move(set), to, d).SetTarget(TweenTargetOf(owner));

@@ -45,17 +45,17 @@ Tween ScaleZ(TweenManager& m, Transform* t, float to, float duration);
 
 // Tweens the alpha of a colour reached through get/set, keeping the other channels as get
 // reports them at each step. `owner`, when given, is the object whose death stops the fade.
-Tween Fade(TweenManager& m, std::function<Color()> get, std::function<void(Color)> set,
-           float alpha, float duration, const Object* owner = nullptr);
+Tween Fade(TweenManager& m, std::function<Color()> get, std::function<void(Color)> set, float alpha,
+           float duration, const Object* owner = nullptr);
 // A whole colour.
-Tween ColorTo(TweenManager& m, std::function<Color()> get, std::function<void(Color)> set,
-              Color to, float duration, const Object* owner = nullptr);
+Tween ColorTo(TweenManager& m, std::function<Color()> get, std::function<void(Color)> set, Color to,
+              float duration, const Object* owner = nullptr);
 
 // Shakes the local position along `punch` and settles back where it started: `vibrato`
 // swings over the duration, each smaller than the last; elasticity (0..1) sets how far the
 // swings go back past the start (0 = never).
-Tween PunchPosition(TweenManager& m, Transform* t, Vector3 punch, float duration,
-                    int vibrato = 10, float elasticity = 1.0f);
+Tween PunchPosition(TweenManager& m, Transform* t, Vector3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1.0f);
 
 // Kills every top-level tween whose target is obj; returns how many.
 int Kill(TweenManager& m, const Object* obj, bool complete = false);

@@ -84,7 +84,8 @@ public:
         position = 0;
         completedLoops = 0;
         complete = false;
-        if (started && CheckTarget()) setter_(TweenValueTraits<T>::Combine(start_, change_, cycleOffset));
+        if (started && CheckTarget())
+            setter_(TweenValueTraits<T>::Combine(start_, change_, cycleOffset));
     }
 
 private:

@@ -1,9 +1,9 @@
-#include "platform/tween/Ease.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "platform/tween/Ease.h"
 
 namespace Platform {
 namespace {

@@ -1,11 +1,10 @@
-#include "platform/tween/Sequence.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/Console.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/TweenManager.h"
 
 namespace Platform {
@@ -36,10 +35,10 @@ protected:
 
 TEST_F(SequenceTest, LayoutCallsPlaceTweensAndCallbacks) {
     Sequence s = mgr.CreateSequence();
-    s.Append(To(a, 1, 1))                // 0..1
-        .AppendInterval(0.5f)            // 1..1.5
-        .Append(To(b, 1, 1))             // 1.5..2.5
-        .Join(To(a, 3, 0.5f))            // 1.5..2
+    s.Append(To(a, 1, 1))      // 0..1
+        .AppendInterval(0.5f)  // 1..1.5
+        .Append(To(b, 1, 1))   // 1.5..2.5
+        .Join(To(a, 3, 0.5f))  // 1.5..2
         .InsertCallback(0.25f, Mark("insert"))
         .AppendCallback(Mark("end"))     // 2.5
         .PrependCallback(Mark("first"))  // 0
@@ -68,6 +67,17 @@ TEST_F(SequenceTest, PrependPutsATweenFirst) {
     EXPECT_FLOAT_EQ(a, 0.5f);
     Run(0.75f);
     EXPECT_FLOAT_EQ(a, 1.5f);
+}
+
+TEST_F(SequenceTest, ChildDelayIsALeadInOnTheTimeline) {
+    Sequence s = mgr.CreateSequence();
+    s.Append(To(a, 1, 1).SetDelay(0.5f)).Append(To(b, 1, 1));
+    EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(a, 0.0f);
+    Run(1.25f);  // 1.75: a done, b a quarter in
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 0.25f);
 }
 
 TEST_F(SequenceTest, BigStepsStillPlayChainedTweensInOrder) {
@@ -136,8 +146,8 @@ TEST_F(SequenceTest, YoyoCallbacksFireInBothDirections) {
     s.AppendInterval(1).InsertCallback(0.5f, Mark("mid")).AppendCallback(Mark("end"));
     s.SetLoops(2, LoopType::Yoyo);
     Run(2.0f);
-    EXPECT_EQ(events, (std::vector<std::string>{At("mid", 0.5f), At("end", 1.0f),
-                                                At("mid", 1.5f)}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{At("mid", 0.5f), At("end", 1.0f), At("mid", 1.5f)}));
 }
 
 TEST_F(SequenceTest, NestedSequencePlaysInsideItsParent) {

@@ -1,5 +1,3 @@
-#include "platform/tween/TweenManager.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Console.h"
+#include "platform/tween/TweenManager.h"
 
 namespace Platform {
 namespace {
@@ -186,7 +185,11 @@ TEST_F(TweenManagerTest, DeadTargetStopsItsTweenWithoutTouchingIt) {
     bool alive = true;
     int reads = 0, writes = 0;
     bool completed = false, killed = false;
-    Tween t = mgr.To([&] { ++reads; return value; },
+    Tween t = mgr.To(
+                     [&] {
+                         ++reads;
+                         return value;
+                     },
                      [&](float v) {
                          ++writes;
                          value = v;
@@ -215,6 +218,24 @@ TEST_F(TweenManagerTest, DeadTargetStopsItsTweenWithoutTouchingIt) {
     const float before = value;
     u.Kill(true);
     EXPECT_FLOAT_EQ(value, before);
+}
+
+TEST_F(TweenManagerTest, PausedTweenOnADeadTargetIsRemoved) {
+    bool alive = true, killed = false;
+    Tween t = FloatTo(1, 1).SetTarget({3, [&] { return alive; }}).OnKill([&] { killed = true; });
+    t.Pause();
+    Step(0.25f);
+    alive = false;
+    Step(0.25f);
+    EXPECT_TRUE(killed);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_FLOAT_EQ(value, 0.0f);
+}
+
+TEST_F(TweenManagerTest, UpdateFromACallbackDoesNothing) {
+    FloatTo(1, 1).SetEase(Ease::Linear).OnUpdate([&] { mgr.Update(0.5f, 0.5f); });
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(value, 0.25f);
 }
 
 TEST_F(TweenManagerTest, KillTargetKillsOnlyThatTarget) {
@@ -249,8 +270,8 @@ TEST_F(TweenManagerTest, CallbacksMayKillAndCreateTweens) {
     });
     Tween late;
     FloatTo(0, 0.5f).OnComplete([&] {
-        late = mgr.To([] { return 0.0f; }, [&](float v) { log.push_back(std::to_string(v)); },
-                      1.0f, 1.0f);
+        late = mgr.To([] { return 0.0f; }, [&](float v) { log.push_back(std::to_string(v)); }, 1.0f,
+                      1.0f);
     });
     Step(0.25f, 2);
     EXPECT_EQ(updates, 2);
@@ -275,9 +296,8 @@ TEST_F(TweenManagerTest, ThrowingCallbackKillsOnlyItsTween) {
 
 TEST_F(TweenManagerTest, PausePlayAndRestart) {
     int completes = 0;
-    Tween t = FloatTo(1, 1).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] {
-        ++completes;
-    });
+    Tween t =
+        FloatTo(1, 1).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] { ++completes; });
     Step(0.25f);
     t.Pause();
     Step(0.5f);

@@ -1,5 +1,3 @@
-#include "platform/tween/TweenShortcuts.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/async/Task.h"
@@ -8,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/TweenModule.h"
+#include "platform/tween/TweenShortcuts.h"
 
 namespace Platform {
 namespace {
@@ -76,9 +75,10 @@ TEST_F(TweenShortcutsTest, MovesRotationsAndScales) {
 
 TEST_F(TweenShortcutsTest, DestroyedObjectStopsItsTweenWithoutTouchingIt) {
     bool killed = false, completed = false;
-    Tween move = Tweens::Move(tweens, t, Vector3(1, 1, 0), 1)
-                     .OnKill([&] { killed = true; })
-                     .OnComplete([&] { completed = true; });
+    Tween move =
+        Tweens::Move(tweens, t, Vector3(1, 1, 0), 1).OnKill([&] { killed = true; }).OnComplete([&] {
+            completed = true;
+        });
     Frames(1);
     Object::Destroy(go);
     Frames(1);  // destroyed at the end of this frame
@@ -100,7 +100,8 @@ TEST_F(TweenShortcutsTest, KillByTargetAndFade) {
     EXPECT_EQ(tweens.ActiveCount(), 1);
 
     Color color(1, 0.5f, 0.25f, 1);
-    Tweens::Fade(tweens, [&] { return color; }, [&](Color c) { color = c; }, 0, 1, go)
+    Tweens::Fade(
+        tweens, [&] { return color; }, [&](Color c) { color = c; }, 0, 1, go)
         .SetEase(Ease::Linear);
     Frames(1);
     color.r = 0;  // changed by someone else mid-fade: kept
