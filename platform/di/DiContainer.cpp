@@ -84,6 +84,10 @@ constexpr unsigned BitOf() {
 
 }  // namespace
 
+void Detail::ThrowNullInstance(TypeId concrete) {
+    throw ArgumentMissingError("FromInstance of '" + TypeName(concrete) + "' got no object");
+}
+
 DiContainer::DiContainer(DiContainer* parent) : parent_(parent) {
     if (parent_) {
         if (parent_->state_ == State::Disposed)

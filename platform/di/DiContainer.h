@@ -8,7 +8,8 @@
 //   2. Start() = FinishInstall() + Initialize(). FinishInstall makes the eager (NonLazy)
 //      instances in binding order, after every installer has run. Initialize makes every object
 //      bound to a lifecycle hook contract (Hooks.h) and runs the Initialize hooks.
-//   3. Running: the engine calls Tick() and LateTick() each frame. A binding made after Start is
+//   3. Running: the engine calls Tick() and LateTick() each frame, on each container it runs
+//      (a container ticks its own hooks only, not its children's). A binding made after Start is
 //      taken up by the next Tick (or FlushLateBindings()): eager ones are made, hooks joined and
 //      their Initialize run before that frame's ticks.
 //   4. Dispose() (also from the destructor): child containers first, newest first; then the
@@ -294,6 +295,10 @@ BindingRecipe BindingRecipe::Of() {
                          Detail::InterfacesOf<C>()};
 }
 
+namespace Detail {
+[[noreturn]] void ThrowNullInstance(TypeId concrete);
+}
+
 // --- the fluent binder -------------------------------------------------------------------------
 
 // Returned by the Bind calls; changes the binding it was made for. Calls may come in any order
@@ -333,10 +338,14 @@ public:
         return *this;
     }
 
-    // This object, never another; the container does not build it but keeps it alive.
-    template <class D = C>
-    requires(!std::is_void_v<D>) Binder& FromInstance(std::shared_ptr<D> instance) {
-        return SetInstance(std::shared_ptr<void>(std::move(instance)));
+    // This object, never another; the container does not build it but keeps it alive. A null
+    // object is an ArgumentMissingError.
+    template <class D>
+    requires(!std::is_void_v<C> &&
+             std::is_convertible_v<D*, C*>) Binder& FromInstance(std::shared_ptr<D> instance) {
+        // Through C first: the casts of the binding start from the C part of the object.
+        std::shared_ptr<C> typed = std::move(instance);
+        return SetInstance(std::shared_ptr<void>(std::move(typed)));
     }
     // For BindRecipe: must point to the concrete class of the recipe.
     Binder& FromInstanceErased(std::shared_ptr<void> instance) {
@@ -389,6 +398,7 @@ private:
         return *this;
     }
     Binder& SetInstance(std::shared_ptr<void> instance) {
+        if (!instance) Detail::ThrowNullInstance(binding_->concrete);
         binding_->source = Detail::BindingSource::Instance;
         binding_->instance = std::move(instance);
         return *this;

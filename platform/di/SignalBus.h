@@ -80,6 +80,7 @@ public:
             handler = [f = std::forward<F>(fn)](const T&) mutable { f(); };
         }
         SignalBus& owner = OwnerOrThrow(TypeIdOf<T>(), "subscribe to");
+        if (owner.disposed_) return SignalToken{};
         SignalToken token = owner.AddHandler<T>(std::move(handler));
         if (&owner != this) forwarded_.push_back(Forward{token, &owner});
         return token;

@@ -7,6 +7,9 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Registry.h"
+
 namespace Platform {
 
 namespace {
@@ -48,6 +51,7 @@ std::string TypeName(std::type_index type) {
         std::string name = provider(type);
         if (!name.empty()) return name;
     }
+    if (const ClassInfo* info = Registry::Instance().Find(type)) return info->FullName();
     return Demangle(type.name());
 }
 

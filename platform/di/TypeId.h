@@ -7,8 +7,8 @@
 // form TypeIdOf(std::type_index) gives the same id for the same type (registry-driven code).
 // Thread-safe.
 //
-// TypeName gives a readable name for messages: the demangled C++ name, or what a name provider
-// (for example the core registry's full names) answers for it.
+// TypeName gives a readable name for messages: what the name provider answers, else the full
+// name in the core registry, else the demangled C++ name.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -5,7 +5,9 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Registry.h"
 #include "platform/di/DiContainer.h"
+#include "platform/di/RegistryRecipe.h"
 
 using namespace Platform;
 
@@ -253,6 +255,21 @@ TEST(DiContainerSources, InstanceFactoryResourceAndNewComponent) {
     instance->name = "given";
     project.Bind<IFirst, Both>().FromInstance(instance);
     EXPECT_EQ(project.Resolve<IFirst>()->First(), "first:given");
+    // An instance of a class whose Both part does not start at its address.
+    struct Lead {
+        virtual ~Lead() = default;
+        long lead[4] = {};
+    };
+    struct Padded : Lead, Both {};
+    auto padded = std::make_shared<Padded>();
+    ASSERT_NE(static_cast<void*>(static_cast<Both*>(padded.get())),
+              static_cast<void*>(padded.get()));
+    padded->name = "padded";
+    DiContainer offset;
+    offset.BindInterfacesAndSelfTo<Both>().FromInstance(padded);
+    EXPECT_EQ(offset.Resolve<ISecond>()->Second(), "second:padded");
+    EXPECT_EQ(offset.Resolve<Both>().get(), static_cast<Both*>(padded.get()));
+    EXPECT_THROW(offset.Bind<Both>().FromInstance(std::shared_ptr<Both>()), ArgumentMissingError);
 
     int calls = 0;
     project.Bind<ILog, QuietLog>().FromFactory([&] {
@@ -585,4 +602,58 @@ TEST(DiContainerRecipe, BindsAClassKnownOnlyAtRunTime) {
     EXPECT_EQ(c.Resolve<ISecond>()->Second(), "second:both");
     EXPECT_FALSE(c.HasBinding<Both>());
     EXPECT_THROW(c.BindRecipe(BindingRecipe::Of<Counter>(), false, true), InvalidOperationError);
+}
+
+namespace {
+
+class IEvent {
+public:
+    virtual ~IEvent() = default;
+    virtual std::string Tag() const = 0;
+};
+class Noise {
+public:
+    virtual ~Noise() = default;
+    int level = 3;
+};
+// The interface is not the first base, so a wrong cast gives a wrong tag.
+class PlainEvent : public Noise, public IEvent {
+public:
+    std::string Tag() const override { return "plain"; }
+};
+class InjectedEvent : public Noise, public IEvent, public IInitializable {
+public:
+    using Inject = Deps<ILog>;
+    using Interfaces = Platform::Interfaces<IEvent>;
+    explicit InjectedEvent(std::shared_ptr<ILog> log) : log(std::move(log)) {}
+    std::string Tag() const override { return "injected:" + log->Name(); }
+    void Initialize() override { Journal().push_back("init injected"); }
+    std::shared_ptr<ILog> log;
+};
+
+}  // namespace
+
+TEST(DiContainerRecipe, ClassesFoundThroughTheRegistry) {
+    Journal().clear();
+    Registry reg;
+    reg.AddInterface<IEvent>("IEvent", "Test.IEvent");
+    reg.Add<Noise>("Noise", "Test.Noise");
+    reg.Add<PlainEvent>("PlainEvent", "Test.PlainEvent").Base<Noise>().Interface<IEvent>();
+    reg.Add<InjectedEvent>("InjectedEvent", "Test.InjectedEvent")
+        .Base<Noise>()
+        .Interface<IEvent>()
+        .Meta(BindingRecipe::Of<InjectedEvent>());
+
+    DiContainer c;
+    c.Bind<ILog, QuietLog>().AsSingle();
+    for (const char* name : {"Test.PlainEvent", "Test.InjectedEvent"})
+        c.BindRecipe(RecipeOf(*reg.FindByFullName(name)), true, true).AsCached();
+    c.Start();
+    std::vector<std::string> tags;
+    for (const auto& e : c.ResolveAll<IEvent>()) tags.push_back(e->Tag());
+    EXPECT_EQ(tags, (std::vector<std::string>{"plain", "injected:quiet"}));
+    EXPECT_EQ(c.Resolve<PlainEvent>().get(),
+              dynamic_cast<PlainEvent*>(c.ResolveAll<IEvent>()[0].get()));
+    // The stored recipe brought the hook along.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"init injected"}));
 }
