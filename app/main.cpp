@@ -4,13 +4,17 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "platform/engine/Application.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
     long frames = -1;  // -1: until the window closes
+    std::string dataDir;  // empty: the storage layer's default folder
 };
 
 bool ParseArgs(int argc, char** argv, Options& out) {
@@ -25,6 +29,12 @@ bool ParseArgs(int argc, char** argv, Options& out) {
                 std::fprintf(stderr, "ragdoll-puzzle: --frames needs a non-negative number\n");
                 return false;
             }
+        } else if (a == "--data-dir") {
+            if (i + 1 < argc) out.dataDir = argv[++i];
+            if (out.dataDir.empty()) {
+                std::fprintf(stderr, "ragdoll-puzzle: --data-dir needs a folder\n");
+                return false;
+            }
         } else {
             std::fprintf(stderr, "ragdoll-puzzle: unknown argument '%s'\n", argv[i]);
             return false;
@@ -33,18 +43,23 @@ bool ParseArgs(int argc, char** argv, Options& out) {
     return true;
 }
 
-}  // namespace
+Platform::ApplicationOptions AppOptions(const Options& opt) {
+    Platform::ApplicationOptions o;
+    o.headless = opt.headless;
+    o.dataDir = opt.dataDir;
+    return o;
+}
 
-int main(int argc, char** argv) {
-    Options opt;
-    if (!ParseArgs(argc, argv, opt)) return 2;
-    if (opt.headless) {
-        long frames = opt.frames < 0 ? 60 : opt.frames;
-        double t = 0;
-        for (long f = 0; f < frames; ++f) t += 1.0 / 60.0;
-        std::printf("ran %ld frames (%.3f s virtual)\n", frames, t);
-        return 0;
-    }
+int RunHeadless(const Options& opt) {
+    Platform::Application app(AppOptions(opt));
+    long frames = opt.frames < 0 ? 60 : opt.frames;
+    int code = app.Run(frames);
+    std::printf("ran %ld frames (%.3f s virtual)\n", app.FrameCount(), app.UnscaledTime());
+    return code;
+}
+
+// The window stays here until the renderer owns it.
+int RunWindowed(const Options& opt) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;
@@ -54,21 +69,42 @@ int main(int argc, char** argv) {
     SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
     if (!ren) {
         std::fprintf(stderr, "window failed: %s\n", SDL_GetError());
+        if (win) SDL_DestroyWindow(win);
         SDL_Quit();
         return 1;
     }
-    bool running = true;
-    for (long f = 0; running && (opt.frames < 0 || f < opt.frames); ++f) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT) running = false;
-        SDL_SetRenderDrawColor(ren, 30, 30, 40, 255);
-        SDL_RenderClear(ren);
-        SDL_RenderPresent(ren);
-        SDL_Delay(16);
+    int code = 0;
+    {
+        Platform::Application app(AppOptions(opt));
+        app.AddStageHandler(Platform::FrameStage::Input, [&] {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) app.Quit(0);
+                if (e.type == SDL_WINDOWEVENT) {
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.SetFocused(true);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.SetFocused(false);
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.SetPaused(true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) app.SetPaused(false);
+                }
+            }
+        });
+        app.AddStageHandler(Platform::FrameStage::Render, [&] {
+            SDL_SetRenderDrawColor(ren, 30, 30, 40, 255);
+            SDL_RenderClear(ren);
+            SDL_RenderPresent(ren);
+        });
+        code = app.Run(opt.frames);
     }
     SDL_DestroyRenderer(ren);
     SDL_DestroyWindow(win);
     SDL_Quit();
-    return 0;
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!ParseArgs(argc, argv, opt)) return 2;
+    return opt.headless ? RunHeadless(opt) : RunWindowed(opt);
 }
