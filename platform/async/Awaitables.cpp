@@ -36,6 +36,17 @@ WaitAwaiter::WaitAwaiter(std::shared_ptr<Detail::WaitNode> node, CancellationTok
     : node_(std::move(node)), token_(std::move(token)), frames_(frames), seconds_(seconds) {}
 
 bool WaitAwaiter::await_ready() {
+    if (node_->handle) {
+        // Awaited again: a used node may still sit in a scheduler list or a posted cancel, so
+        // the new wait gets a node of its own.
+        auto fresh = std::make_shared<Detail::WaitNode>();
+        fresh->kind = node_->kind;
+        fresh->clock = node_->clock;
+        fresh->predicate = node_->predicate;
+        fresh->predicateWanted = node_->predicateWanted;
+        node_ = std::move(fresh);
+    }
+    canceledAtStart_ = false;
     if (token_.IsCancellationRequested()) {
         canceledAtStart_ = true;
         return true;

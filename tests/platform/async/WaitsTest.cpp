@@ -106,6 +106,27 @@ TEST(WaitsTest, WaitUntilChecksOncePerFrameAndSkipsWhenAlreadyTrue) {
     EXPECT_TRUE(task.IsCompleted());
 }
 
+TEST(WaitsTest, OneWaitObjectCanBeAwaitedAgain) {
+    ManualLoop loop;
+    CancellationSource source;
+    std::vector<std::int64_t> frames;
+    auto waiter = [](Clocks& clocks, CancellationToken token,
+                     std::vector<std::int64_t>& frames) -> Task<> {
+        WaitAwaiter twoFrames = DelayFrame(2, token);
+        for (int i = 0; i < 3; ++i) {
+            co_await twoFrames;
+            frames.push_back(clocks.FrameCount());
+        }
+        co_await twoFrames;  // cancelled below
+    };
+    Task<> task = waiter(loop.GetClocks(), source.Token(), frames);
+    loop.Step(6);
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{2, 4, 6}));
+    source.Cancel();
+    loop.Step();
+    EXPECT_TRUE(task.IsCanceled());
+}
+
 TEST(WaitsTest, PredicateExceptionIsThrownIntoTheCoroutine) {
     ManualLoop loop;
     bool armed = false;
