@@ -406,7 +406,8 @@ void DiContainer::Initialize() {
     if (state_ == State::Disposed)
         throw InvalidOperationError("Cannot initialize a disposed container");
     if (state_ == State::Initialized) return;
-    if (state_ == State::Installing) FinishInstall();
+    // Also picks up eager bindings made between FinishInstall and now.
+    FinishInstall();
     state_ = State::Initialized;
     latePending_ = false;
     CollectHooks();

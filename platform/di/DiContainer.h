@@ -14,7 +14,8 @@
 //      their Initialize run before that frame's ticks.
 //   4. Dispose() (also from the destructor): child containers first, newest first; then the
 //      Dispose hooks (reverse of the initialise order); then the container lets go of its
-//      objects, newest first. Resolving from a disposed container is an error.
+//      objects, newest first. Resolving from a disposed container is an error. Hooks run only
+//      for a container that was initialised.
 //
 // Bindings, all fluent (see Binder below):
 //   Bind<I, C = I>()             contract I, concrete C

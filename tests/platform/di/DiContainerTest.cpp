@@ -452,6 +452,10 @@ TEST(DiContainerInstall, EagerInstancesComeAfterEveryInstallerInBindingOrder) {
               (std::vector<std::string>{"install first", "install second", "install nested",
                                         "made2", "made9", "needsLazy", "made1", "made3"}));
     EXPECT_EQ(c.GetState(), DiContainer::State::Installed);
+    c.Bind<Made<5>>().AsCached().NonLazy();
+    c.Initialize();
+    EXPECT_EQ(Journal().back(), "made5");
+    EXPECT_EQ(c.GetState(), DiContainer::State::Initialized);
 }
 
 TEST(DiContainerInstall, InstallerContainerIsOnlyValidWhileInstalling) {
