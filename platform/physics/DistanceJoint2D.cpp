@@ -4,8 +4,8 @@
 
 namespace Platform {
 
-std::unique_ptr<b2JointDef> DistanceJoint2D::MakeDef(const Frame& f) {
-    auto def = std::make_unique<b2DistanceJointDef>();
+Joint2D::DefPtr DistanceJoint2D::MakeDef(const Frame& f) {
+    auto [def, owner] = NewDef<b2DistanceJointDef>();
     def->Initialize(f.a, f.b, f.worldAnchorA, f.worldAnchorB);
     if (autoConfigureDistance) {
         distance = def->length;
@@ -16,7 +16,7 @@ std::unique_ptr<b2JointDef> DistanceJoint2D::MakeDef(const Frame& f) {
     def->minLength = maxDistanceOnly ? 0.0f : length;
     def->stiffness = 0.0f;
     def->damping = 0.0f;
-    return def;
+    return std::move(owner);
 }
 
 }  // namespace Platform

@@ -13,7 +13,7 @@ public:
     bool maxDistanceOnly = false;
 
 protected:
-    std::unique_ptr<b2JointDef> MakeDef(const Frame& frame) override;
+    DefPtr MakeDef(const Frame& frame) override;
     bool SettingsChanged() const override {
         return distance != builtDistance_ || autoConfigureDistance != builtAutoDistance_ ||
                maxDistanceOnly != builtMaxOnly_;

@@ -2,8 +2,8 @@
 
 namespace Platform {
 
-std::unique_ptr<b2JointDef> FixedJoint2D::MakeDef(const Frame& f) {
-    auto def = std::make_unique<b2WeldJointDef>();
+Joint2D::DefPtr FixedJoint2D::MakeDef(const Frame& f) {
+    auto [def, owner] = NewDef<b2WeldJointDef>();
     def->bodyA = f.a;
     def->bodyB = f.b;
     def->localAnchorA = f.a->GetLocalPoint(f.worldAnchorA);
@@ -12,7 +12,7 @@ std::unique_ptr<b2JointDef> FixedJoint2D::MakeDef(const Frame& f) {
     if (frequency > 0.0f) {
         b2AngularStiffness(def->stiffness, def->damping, frequency, dampingRatio, f.a, f.b);
     }
-    return def;
+    return std::move(owner);
 }
 
 }  // namespace Platform

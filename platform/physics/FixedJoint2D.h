@@ -11,7 +11,7 @@ public:
     float frequency = 0.0f;
 
 protected:
-    std::unique_ptr<b2JointDef> MakeDef(const Frame& frame) override;
+    DefPtr MakeDef(const Frame& frame) override;
     bool SettingsChanged() const override {
         return dampingRatio != builtDamping_ || frequency != builtFrequency_;
     }

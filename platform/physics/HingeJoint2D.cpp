@@ -4,11 +4,11 @@
 
 namespace Platform {
 
-std::unique_ptr<b2JointDef> HingeJoint2D::MakeDef(const Frame& f) {
-    auto def = std::make_unique<b2RevoluteJointDef>();
+Joint2D::DefPtr HingeJoint2D::MakeDef(const Frame& f) {
+    auto [def, owner] = NewDef<b2RevoluteJointDef>();
     def->Initialize(f.a, f.b, f.worldAnchorB);
     def->localAnchorA = f.a->GetLocalPoint(f.worldAnchorA);
-    return def;
+    return std::move(owner);
 }
 
 bool HingeJoint2D::ApplyLive(b2Joint* joint) {

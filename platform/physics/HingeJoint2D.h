@@ -28,7 +28,7 @@ public:
     float JointSpeed() const;
 
 protected:
-    std::unique_ptr<b2JointDef> MakeDef(const Frame& frame) override;
+    DefPtr MakeDef(const Frame& frame) override;
     bool SettingsChanged() const override { return false; }
     void SnapshotSettings() override {}
     bool ApplyLive(b2Joint* joint) override;

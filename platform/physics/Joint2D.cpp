@@ -92,7 +92,7 @@ void Joint2D::Build() {
         b2Vec2 ca{connectedAnchor.x, connectedAnchor.y};
         f.worldAnchorA = toWorld ? ca : f.a->GetWorldPoint(ca);
     }
-    std::unique_ptr<b2JointDef> def = MakeDef(f);
+    DefPtr def = MakeDef(f);
     def->collideConnected = enableCollision;
     PhysicsWorld& world = system_->World();
     if (proxy_) {

@@ -64,7 +64,14 @@ protected:
         b2Vec2 worldAnchorA;
         b2Vec2 worldAnchorB;
     };
-    virtual std::unique_ptr<b2JointDef> MakeDef(const Frame& frame) = 0;
+    // Box2D's definitions have no virtual destructor: each is deleted as its own type.
+    using DefPtr = std::unique_ptr<b2JointDef, void (*)(b2JointDef*)>;
+    template <class D>
+    static std::pair<D*, DefPtr> NewDef() {
+        D* d = new D();
+        return {d, DefPtr(d, [](b2JointDef* p) { delete static_cast<D*>(p); })};
+    }
+    virtual DefPtr MakeDef(const Frame& frame) = 0;
     virtual bool SettingsChanged() const = 0;
     virtual void SnapshotSettings() = 0;
     // Applies settings a joint can take without being made again; false to rebuild instead.
