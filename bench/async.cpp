@@ -9,7 +9,9 @@ namespace {
 
 using Platform::Task;
 
-__attribute__((noinline)) int PlainValue(int x) { return x + 1; }
+__attribute__((noinline)) int PlainValue(int x) {
+    return x + 1;
+}
 
 void BM_PlainCall(benchmark::State& state) {
     int x = 0;
@@ -35,7 +37,9 @@ void BM_AwaitFinishedTask(benchmark::State& state) {
 }
 BENCHMARK(BM_AwaitFinishedTask);
 
-Task<int> Immediate(int x) { co_return x + 1; }
+Task<int> Immediate(int x) {
+    co_return x + 1;
+}
 
 Task<> CallImmediate(benchmark::State& state) {
     int x = 0;

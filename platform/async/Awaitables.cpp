@@ -104,12 +104,13 @@ void WaitAwaiter::await_resume() {
     if (node_->error) std::rethrow_exception(node_->error);
 }
 
-WaitAwaiter NextFrame(CancellationToken token) { return Make(Kind::Frame, std::move(token), 1); }
+WaitAwaiter NextFrame(CancellationToken token) {
+    return Make(Kind::Frame, std::move(token), 1);
+}
 
 WaitAwaiter DelayFrame(int frames, CancellationToken token) {
     if (frames < 0) {
-        throw OutOfRangeError("DelayFrame needs a frame count >= 0, got " +
-                              std::to_string(frames));
+        throw OutOfRangeError("DelayFrame needs a frame count >= 0, got " + std::to_string(frames));
     }
     return Make(Kind::Frame, std::move(token), frames);
 }
@@ -130,12 +131,16 @@ WaitAwaiter WaitWhile(std::function<bool()> predicate, CancellationToken token) 
     return MakePredicate(std::move(predicate), false, std::move(token));
 }
 
-WaitAwaiter EndOfFrame(CancellationToken token) { return Make(Kind::EndOfFrame, std::move(token)); }
+WaitAwaiter EndOfFrame(CancellationToken token) {
+    return Make(Kind::EndOfFrame, std::move(token));
+}
 
 WaitAwaiter NextFixedStep(CancellationToken token) {
     return Make(Kind::FixedStep, std::move(token));
 }
 
-WaitAwaiter Yield(CancellationToken token) { return Make(Kind::Yield, std::move(token)); }
+WaitAwaiter Yield(CancellationToken token) {
+    return Make(Kind::Yield, std::move(token));
+}
 
 }  // namespace Platform

@@ -95,9 +95,13 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
 
 CancellationSource::CancellationSource() : state_(std::make_shared<Detail::CancellationState>()) {}
 
-void CancellationSource::Cancel() const { state_->Cancel(); }
+void CancellationSource::Cancel() const {
+    state_->Cancel();
+}
 
-bool CancellationSource::IsCancellationRequested() const { return state_->IsCanceled(); }
+bool CancellationSource::IsCancellationRequested() const {
+    return state_->IsCanceled();
+}
 
 CancellationSource CancellationSource::CreateLinked(const std::vector<CancellationToken>& parents) {
     CancellationSource linked;

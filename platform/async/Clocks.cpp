@@ -33,7 +33,9 @@ void Clocks::BeginFrame(double unscaledDelta) {
     time_ += deltaTime_;
 }
 
-double Clocks::RealTime() const { return realTimeSource_(); }
+double Clocks::RealTime() const {
+    return realTimeSource_();
+}
 
 void Clocks::SetTimeScale(double scale) {
     if (!std::isfinite(scale) || scale < 0.0) {

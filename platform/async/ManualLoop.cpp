@@ -19,8 +19,7 @@ ManualLoop::ManualLoop(double unscaledDelta, double fixedStep)
 
 void ManualLoop::SetDelta(double unscaledDelta) {
     if (!std::isfinite(unscaledDelta) || unscaledDelta < 0.0) {
-        throw OutOfRangeError("The frame delta must be >= 0, got " +
-                              std::to_string(unscaledDelta));
+        throw OutOfRangeError("The frame delta must be >= 0, got " + std::to_string(unscaledDelta));
     }
     delta_ = unscaledDelta;
 }

@@ -36,8 +36,8 @@ public:
     // Steps until done() holds (checked before each frame); returns the frames stepped, or -1
     // when maxFrames passed first.
     int StepUntil(const std::function<bool()>& done, int maxFrames = 100000);
-    // For worker results: steps frames, blocking for posted work while no wait is pending, until done()
-    // holds (true) or the timeout passes (false).
+    // For worker results: steps frames, blocking for posted work while no wait is pending, until
+    // done() holds (true) or the timeout passes (false).
     bool PumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

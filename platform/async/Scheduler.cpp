@@ -101,7 +101,9 @@ Scheduler::~Scheduler() {
     if (tlsCurrent == this) tlsCurrent = nullptr;
 }
 
-Scheduler* Scheduler::Current() { return tlsCurrent; }
+Scheduler* Scheduler::Current() {
+    return tlsCurrent;
+}
 
 void Scheduler::Post(std::function<void()> fn) {
     if (!fn) throw ArgumentMissingError("Post needs a function");
@@ -169,9 +171,13 @@ void Scheduler::RunStage(std::vector<std::shared_ptr<Detail::WaitNode>>& list) {
     }
 }
 
-void Scheduler::RunFixedStep() { RunStage(fixedWaits_); }
+void Scheduler::RunFixedStep() {
+    RunStage(fixedWaits_);
+}
 
-void Scheduler::RunEndOfFrame() { RunStage(endOfFrameWaits_); }
+void Scheduler::RunEndOfFrame() {
+    RunStage(endOfFrameWaits_);
+}
 
 bool Scheduler::WaitForPosted(std::chrono::milliseconds timeout) {
     return queue_->WaitForItems(timeout);
@@ -231,6 +237,8 @@ SchedulerScope::SchedulerScope(Scheduler& scheduler) : previous_(tlsCurrent) {
     tlsCurrent = &scheduler;
 }
 
-SchedulerScope::~SchedulerScope() { tlsCurrent = previous_; }
+SchedulerScope::~SchedulerScope() {
+    tlsCurrent = previous_;
+}
 
 }  // namespace Platform

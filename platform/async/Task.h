@@ -163,10 +163,8 @@ struct TaskPromiseStorage : PromiseBase {
 template <typename T>
 struct TaskPromise : TaskPromiseStorage<T> {
     template <typename U>
-        requires std::convertible_to<U&&, T>
-    void return_value(U&& value) {
-        this->state->value.emplace(std::forward<U>(value));
-    }
+    requires std::convertible_to<U&&, T>
+    void return_value(U&& value) { this->state->value.emplace(std::forward<U>(value)); }
 };
 
 template <>
@@ -187,9 +185,7 @@ public:
     explicit Task(std::shared_ptr<Detail::TaskState<T>> state) : state_(std::move(state)) {}
 
     bool IsValid() const noexcept { return state_ != nullptr; }
-    TaskStatus Status() const noexcept {
-        return state_ ? state_->Status() : TaskStatus::Pending;
-    }
+    TaskStatus Status() const noexcept { return state_ ? state_->Status() : TaskStatus::Pending; }
     bool IsCompleted() const noexcept { return Status() != TaskStatus::Pending; }
     bool IsCompletedSuccessfully() const noexcept { return Status() == TaskStatus::Succeeded; }
     bool IsFaulted() const noexcept { return Status() == TaskStatus::Faulted; }
@@ -225,17 +221,14 @@ public:
     }
 
     template <typename U>
-        requires(!std::is_void_v<T> && std::convertible_to<U &&, T>)
-    static Task FromResult(U&& value) {
+    requires(!std::is_void_v<T> && std::convertible_to<U&&, T>) static Task FromResult(U&& value) {
         auto state = std::make_shared<Detail::TaskState<T>>();
         state->value.emplace(std::forward<U>(value));
         state->TryClaim();
         state->Finish(nullptr);
         return Task(std::move(state));
     }
-    static Task CompletedTask()
-        requires std::is_void_v<T>
-    {
+    static Task CompletedTask() requires std::is_void_v<T> {
         auto state = std::make_shared<Detail::TaskState<T>>();
         state->TryClaim();
         state->Finish(nullptr);

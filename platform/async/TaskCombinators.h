@@ -65,8 +65,7 @@ inline Task<> WhenAll(std::vector<Task<>> tasks) {
 }
 
 template <typename T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     Detail::FailureCollector failures;
     for (const auto& task : tasks) co_await Detail::AwaitQuietly(task);
     for (const auto& task : tasks) failures.Add(*task.State());

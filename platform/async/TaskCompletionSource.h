@@ -25,16 +25,13 @@ public:
     Task<T> GetTask() const { return Task<T>(core_->state); }
 
     template <typename U>
-        requires(!std::is_void_v<T> && std::convertible_to<U &&, T>)
-    bool TrySetResult(U&& value) const {
+    requires(!std::is_void_v<T> && std::convertible_to<U&&, T>) bool TrySetResult(U&& value) const {
         if (!core_->state->TryClaim()) return false;
         core_->state->value.emplace(std::forward<U>(value));
         core_->state->Finish(nullptr);
         return true;
     }
-    bool TrySetResult() const
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() const requires std::is_void_v<T> {
         if (!core_->state->TryClaim()) return false;
         core_->state->Finish(nullptr);
         return true;
@@ -48,13 +45,10 @@ public:
     bool TrySetCanceled() const { return TrySetException(Detail::MakeCanceled()); }
 
     template <typename U>
-        requires(!std::is_void_v<T> && std::convertible_to<U &&, T>)
-    void SetResult(U&& value) const {
+    requires(!std::is_void_v<T> && std::convertible_to<U&&, T>) void SetResult(U&& value) const {
         if (!TrySetResult(std::forward<U>(value))) ThrowCompleted();
     }
-    void SetResult() const
-        requires std::is_void_v<T>
-    {
+    void SetResult() const requires std::is_void_v<T> {
         if (!TrySetResult()) ThrowCompleted();
     }
     void SetException(std::exception_ptr error) const {

@@ -72,7 +72,7 @@ inline SwitchToWorkerAwaiter SwitchToWorker(WorkerPool& pool = WorkerPool::Defau
 struct SwitchToMainAwaiter {
     bool await_ready() const noexcept { return Detail::CurrentQueue() != nullptr; }
     template <typename P>
-        requires std::is_base_of_v<Detail::PromiseBase, P>
+    requires std::is_base_of_v<Detail::PromiseBase, P>
     void await_suspend(std::coroutine_handle<P> handle) const {
         // A copy: once posted, the main thread may finish the coroutine and free its frame
         // while this thread is still inside Post.
@@ -85,7 +85,9 @@ struct SwitchToMainAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline SwitchToMainAwaiter SwitchToMain() { return {}; }
+inline SwitchToMainAwaiter SwitchToMain() {
+    return {};
+}
 
 namespace Detail {
 

@@ -1,5 +1,3 @@
-#include "platform/async/TaskCombinators.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,6 +7,7 @@
 #include "platform/async/Awaitables.h"
 #include "platform/async/CancellationSource.h"
 #include "platform/async/ManualLoop.h"
+#include "platform/async/TaskCombinators.h"
 #include "platform/core/Console.h"
 
 namespace Platform {
@@ -26,8 +25,8 @@ Task<int> FailAfter(int frames, std::string message) {
 
 TEST(TaskCombinatorsTest, WhenAllWaitsForEveryTaskAndKeepsInputOrder) {
     ManualLoop loop;
-    Task<std::vector<int>> all = WhenAll(std::vector<Task<int>>{
-        AfterFrames(3, 1), AfterFrames(1, 2), Task<int>::FromResult(3)});
+    Task<std::vector<int>> all = WhenAll(
+        std::vector<Task<int>>{AfterFrames(3, 1), AfterFrames(1, 2), Task<int>::FromResult(3)});
     loop.Step(2);
     EXPECT_FALSE(all.IsCompleted());
     loop.Step();
@@ -68,9 +67,9 @@ TEST(TaskCombinatorsTest, WhenAnyYieldsTheFirstToFinish) {
     EXPECT_EQ(any.GetResult(), 1u);
 
     // Several already done: lowest index.
-    EXPECT_EQ(WhenAny(AfterFrames(9, 0), Task<>::CompletedTask(), Task<int>::FromResult(1))
-                  .GetResult(),
-              1u);
+    EXPECT_EQ(
+        WhenAny(AfterFrames(9, 0), Task<>::CompletedTask(), Task<int>::FromResult(1)).GetResult(),
+        1u);
 
     Task<std::size_t> failing = WhenAny(AfterFrames(5, 0), FailAfter(1, "ad failed"));
     loop.Step();

@@ -1,5 +1,3 @@
-#include "platform/async/Task.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 
 #include "platform/async/Awaitables.h"
 #include "platform/async/ManualLoop.h"
+#include "platform/async/Task.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/core/Console.h"
 

@@ -1,14 +1,13 @@
-#include "platform/async/Awaitables.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/async/Awaitables.h"
 #include "platform/async/CancellationSource.h"
 #include "platform/async/ManualLoop.h"
 #include "platform/async/Scheduler.h"
@@ -67,7 +66,8 @@ TEST(WaitsTest, WaitsDueInTheSameFrameResumeInStartOrder) {
     ManualLoop loop(0.1);
     std::vector<std::string> order;
     bool flag = false;
-    auto waitOn = [](WaitAwaiter wait, std::string name, std::vector<std::string>& order) -> Task<> {
+    auto waitOn = [](WaitAwaiter wait, std::string name,
+                     std::vector<std::string>& order) -> Task<> {
         co_await std::move(wait);
         order.push_back(name);
     };

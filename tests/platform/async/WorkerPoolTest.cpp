@@ -1,5 +1,3 @@
-#include "platform/async/WorkerPool.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +10,7 @@
 #include "platform/async/ManualLoop.h"
 #include "platform/async/TaskCombinators.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/async/WorkerPool.h"
 
 namespace Platform {
 namespace {
