@@ -29,7 +29,8 @@ namespace Platform {
 class ClassInfo;
 class Registry;
 
-// Value: bool, number or std::string. List: std::vector. Map: string-keyed map.
+// Value: bool, number or std::string. List: std::vector. Map: std::map, std::unordered_map or
+// OrderedMap with string or integer keys (a JSON object; integer keys as number text).
 // Object: a registered class held by value. Pointer: std::shared_ptr. Other: anything else
 // (handles and engine types reached through std::any; JSON only if nlohmann knows the type).
 enum class FieldKind { Value, Enum, List, Map, Object, Pointer, Other };

@@ -208,20 +208,49 @@ template <class T>
 struct PointerTraits<std::shared_ptr<T>> : std::true_type {
     using Element = T;
 };
+// Maps become JSON objects; integer keys are written as their number text.
+template <class K>
+constexpr bool kIsMapKey = std::is_same_v<K, std::string> ||
+                           (std::is_integral_v<K> && !std::is_same_v<K, bool>);
 template <class T>
 struct MapTraits : std::false_type {};
-template <class V, class C, class A>
-struct MapTraits<std::map<std::string, V, C, A>> : std::true_type {
+template <class K, class V, class C, class A>
+requires kIsMapKey<K>
+struct MapTraits<std::map<K, V, C, A>> : std::true_type {
+    using Key = K;
     using Element = V;
 };
-template <class V, class H, class E, class A>
-struct MapTraits<std::unordered_map<std::string, V, H, E, A>> : std::true_type {
+template <class K, class V, class H, class E, class A>
+requires kIsMapKey<K>
+struct MapTraits<std::unordered_map<K, V, H, E, A>> : std::true_type {
+    using Key = K;
     using Element = V;
 };
-template <class V, class H, class E, class A, class VC, class I>
-struct MapTraits<tsl::ordered_map<std::string, V, H, E, A, VC, I>> : std::true_type {
+template <class K, class V, class H, class E, class A, class VC, class I>
+requires kIsMapKey<K>
+struct MapTraits<tsl::ordered_map<K, V, H, E, A, VC, I>> : std::true_type {
+    using Key = K;
     using Element = V;
 };
+
+template <class K>
+std::string MapKeyText(const K& key) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return key;
+    } else {
+        return FormatNumber(key);
+    }
+}
+template <class K>
+K MapKeyFromText(const std::string& text) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return text;
+    } else {
+        K key{};
+        if (!TryParseNumber(text, key)) throw FormatError("\"" + text + "\" is not a valid key");
+        return key;
+    }
+}
 
 template <class T>
 concept NlohmannConvertible = std::is_constructible_v<Json, const T&> &&
@@ -268,7 +297,8 @@ struct Codec {
         else if constexpr (VectorTraits<T>::value) {
             return "vector<" + Codec<typename VectorTraits<T>::Element>::Name(registry) + ">";
         } else if constexpr (MapTraits<T>::value) {
-            return "map<string," + Codec<typename MapTraits<T>::Element>::Name(registry) + ">";
+            return "map<" + Codec<typename MapTraits<T>::Key>::Name(registry) + "," +
+                   Codec<typename MapTraits<T>::Element>::Name(registry) + ">";
         } else if constexpr (PointerTraits<T>::value) {
             return "shared_ptr<" + Codec<typename PointerTraits<T>::Element>::Name(registry) + ">";
         } else {
@@ -318,7 +348,7 @@ struct Codec {
             Json out = Json::object();
             for (const auto& [key, element] : value) {
                 if (auto item = Codec<typename MapTraits<T>::Element>::Write(ctx, element)) {
-                    out[key] = std::move(*item);
+                    out[MapKeyText(key)] = std::move(*item);
                 }
             }
             return out;
@@ -402,7 +432,7 @@ struct Codec {
                 } catch (const Error& e) {
                     ThrowError(e.Kind(), "[\"" + key + "\"]: " + e.what());
                 }
-                result[key] = std::move(element);
+                result[MapKeyFromText<typename MapTraits<T>::Key>(key)] = std::move(element);
             }
             out = std::move(result);
         } else if constexpr (PointerTraits<T>::value) {

@@ -265,5 +265,25 @@ TEST_F(ObjectJsonTest, FieldLevelJson) {
     EXPECT_EQ(reg.Get<Inventory>().FindField("ratios")->TypeName(), "map<string,float>");
 }
 
+struct Progress {
+    std::map<int, int> starsByLevel;
+    OrderedMap<std::int64_t, std::string> names;
+};
+
+TEST_F(ObjectJsonTest, IntegerKeyedMapsUseNumberText) {
+    reg.Add<Progress>("Progress", "Game.Progress")
+        .Field("starsByLevel", &Progress::starsByLevel)
+        .Field("names", &Progress::names);
+    Progress progress;
+    progress.starsByLevel = {{2, 3}, {10, 1}};
+    progress.names[-5] = "minus";
+    Json written = json.Write(progress);
+    EXPECT_EQ(DumpJson(written), R"({"starsByLevel":{"2":3,"10":1},"names":{"-5":"minus"}})");
+    auto back = json.Read<Progress>(written);
+    EXPECT_EQ(back->starsByLevel, progress.starsByLevel);
+    EXPECT_EQ(back->names.at(-5), "minus");
+    EXPECT_THROW(json.Read<Progress>(ParseJson(R"({"starsByLevel":{"two":3}})", "t")), FormatError);
+}
+
 }  // namespace
 }  // namespace Platform
