@@ -65,15 +65,15 @@ b2Body* Joint2D::ConnectedB2() const {
 
 bool Joint2D::NeedsBuild() const {
     if (!system_ || broken_ || !IsActiveAndEnabled()) return false;
+    if (IsInWorld() && !dirty_) {
+        // Box2D drops the joint when either body goes, so a live joint still has its bodies.
+        return connectedBody.Raw() != builtConnected_ || enableCollision != builtCollide_ ||
+               anchor != builtAnchor_ || connectedAnchor != builtConnectedAnchor_ ||
+               autoConfigureConnectedAnchor != builtAuto_ || SettingsChanged();
+    }
     Rigidbody2D* rb = AttachedRigidbody();
     if (!rb || !rb->Body()) return false;
-    b2Body* a = ConnectedB2();
-    if (!a) return false;  // the connected body is disabled: wait for it
-    if (dirty_ || !IsInWorld()) return true;
-    return a != builtA_ || rb->Body() != builtB_ || connectedBody.Raw() != builtConnected_ ||
-           enableCollision != builtCollide_ || anchor != builtAnchor_ ||
-           connectedAnchor != builtConnectedAnchor_ ||
-           autoConfigureConnectedAnchor != builtAuto_ || SettingsChanged();
+    return ConnectedB2() != nullptr;  // a disabled connected body: wait for it
 }
 
 void Joint2D::Build() {

@@ -33,24 +33,41 @@ void Physics2DSystem::RemoveIndexed(std::vector<T*>& v, T* item) {
 
 namespace {
 
-// Every component on the object that listens, then those of the body's object when the
-// collider sits below its body.
-template <class F>
-void ForEachListener(Collider2D* c, Rigidbody2D* rb, F&& f) {
-    GameObject* go = c->GetGameObject();
-    if (!go || !go->ActiveInHierarchy()) return;
-    std::vector<IContactListener2D*> listeners = go->GetComponents<IContactListener2D>();
-    if (rb) {
-        GameObject* bodyGo = rb->GetGameObject();
-        if (bodyGo != go) {
-            auto more = bodyGo->GetComponents<IContactListener2D>();
-            listeners.insert(listeners.end(), more.begin(), more.end());
+// Every component on the collider's object that listens, then those of the body's object when
+// the collider sits below its body. Most colliders have none, so this stays allocation-free.
+struct Listeners {
+    IContactListener2D* fixed[8];
+    int count = 0;
+    std::vector<IContactListener2D*> more;
+    void Collect(GameObject* go) {
+        for (const auto& c : go->Components()) {
+            if (auto* l = dynamic_cast<IContactListener2D*>(c.get())) {
+                if (count < 8) {
+                    fixed[count++] = l;
+                } else {
+                    more.push_back(l);
+                }
+            }
         }
     }
-    for (IContactListener2D* l : listeners) {
-        // A handler may destroy the collider or its object at once.
-        f(l);
+    bool Empty() const { return count == 0; }
+    template <class F>
+    void ForEach(F&& f) {
+        // Copies: a handler may add or destroy components.
+        std::vector<IContactListener2D*> all(fixed, fixed + count);
+        all.insert(all.end(), more.begin(), more.end());
+        for (IContactListener2D* l : all) f(l);
     }
+};
+
+bool CollectListeners(Collider2D* c, Rigidbody2D* rb, bool exit, Listeners& out) {
+    GameObject* go = c->GetGameObject();
+    if (!go) return false;
+    // A collider in the world is active; only an exit can reach one that was switched off.
+    if (exit && !go->ActiveInHierarchy()) return false;
+    out.Collect(go);
+    if (rb && rb->GetGameObject() != go) out.Collect(rb->GetGameObject());
+    return !out.Empty();
 }
 
 }  // namespace
@@ -204,9 +221,11 @@ void Physics2DSystem::Dispatch(const ContactEvent& e, ColliderProxy* a, Collider
 
 void Physics2DSystem::DispatchSide(const ContactEvent& e, Collider2D* self, Collider2D* other,
                                    bool selfIsA) {
+    Listeners listeners;
+    if (!CollectListeners(self, self->body_, e.phase == ContactPhase::Exit, listeners)) return;
     Handle<Collider2D> selfHandle(self), otherHandle(other);
     if (e.trigger) {
-        ForEachListener(self, self->body_, [&](IContactListener2D* l) {
+        listeners.ForEach([&](IContactListener2D* l) {
             if (!selfHandle.IsAlive()) return;
             Collider2D* o = otherHandle.Get();
             switch (e.phase) {
@@ -223,7 +242,7 @@ void Physics2DSystem::DispatchSide(const ContactEvent& e, Collider2D* self, Coll
     c.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
     Vector2 normal = selfIsA ? -e.normal : e.normal;  // from the other towards this side
     for (int i = 0; i < e.pointCount; ++i) c.contacts.push_back({e.points[i], normal});
-    ForEachListener(self, self->body_, [&](IContactListener2D* l) {
+    listeners.ForEach([&](IContactListener2D* l) {
         if (!selfHandle.IsAlive()) return;
         Collider2D* o = otherHandle.Get();
         c.collider = o;

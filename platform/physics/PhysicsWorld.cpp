@@ -287,6 +287,8 @@ void PhysicsWorld::FillContact(ContactEvent& e, ColliderProxy* a, ColliderProxy*
 void PhysicsWorld::Begin(ColliderProxy* a, ColliderProxy* b, b2Contact* contact) {
     PairState& st = pairs_[Key(a->id, b->id)];
     if (st.touching++ > 0) return;
+    st.a = a->id < b->id ? a : b;
+    st.b = st.a == a ? b : a;
     st.trigger = a->trigger || b->trigger;
     st.enteredStep = stepCount_;
     ContactEvent e;
@@ -389,9 +391,8 @@ b2Contact* PhysicsWorld::FindTouchingContact(ColliderProxy* a, ColliderProxy* b)
 void PhysicsWorld::QueueStays() {
     for (auto& [key, st] : pairs_) {
         if (st.touching <= 0 || st.enteredStep == stepCount_) continue;
-        ColliderProxy* a = FindCollider(std::uint32_t(key >> 32));
-        ColliderProxy* b = FindCollider(std::uint32_t(key));
-        if (!a || !b) continue;
+        ColliderProxy* a = st.a;
+        ColliderProxy* b = st.b;
         ContactEvent e;
         e.phase = ContactPhase::Stay;
         e.trigger = st.trigger;

@@ -171,7 +171,10 @@ public:
 
 private:
     class Listener;
+    // A pair lives only while both slots have fixtures, so the pointers stay valid.
     struct PairState {
+        ColliderProxy* a = nullptr;
+        ColliderProxy* b = nullptr;
         int touching = 0;
         bool trigger = false;
         int enteredStep = -1;
