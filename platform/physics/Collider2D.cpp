@@ -12,6 +12,22 @@ const PhysicsMaterial2D kDefaultMaterial{"Default", 0.4f, 0.0f};
 constexpr float kPosTolerance = 1e-5f;
 constexpr float kAngleTolerance = 1e-3f;
 
+// Changes whenever a component is added (new last id) or removed (new count).
+std::uint64_t ComponentsKey(const GameObject* go) {
+    if (!go) return 0;
+    const auto& c = go->Components();
+    if (c.empty()) return 0;
+    return (std::uint64_t(c.size()) << 32) ^ std::uint32_t(c.back()->GetInstanceID());
+}
+
+bool AnyListener(const GameObject* go) {
+    if (!go) return false;
+    for (const auto& c : go->Components()) {
+        if (dynamic_cast<IContactListener2D*>(c.get())) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Collider2D::Collider2D(const Collider2D& o)
@@ -172,6 +188,23 @@ void Collider2D::PullOwnBody() {
         ownPos_ = {p.x, p.y};
         ownAngle_ = angle;
     }
+}
+
+}  // namespace Platform
+
+namespace Platform {
+
+bool Collider2D::Listens() {
+    GameObject* go = GetGameObject();
+    GameObject* bodyGo = body_ ? body_->GetGameObject() : nullptr;
+    if (bodyGo == go) bodyGo = nullptr;
+    std::uint64_t k0 = ComponentsKey(go), k1 = bodyGo ? ComponentsKey(bodyGo) ^ 1 : 0;
+    if (k0 != listenKey_[0] || k1 != listenKey_[1]) {
+        listenKey_[0] = k0;
+        listenKey_[1] = k1;
+        listens_ = AnyListener(go) || AnyListener(bodyGo);
+    }
+    return listens_;
 }
 
 }  // namespace Platform

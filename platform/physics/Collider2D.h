@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,9 @@ private:
     bool NeedsRebuild() const;
     void SyncMaterialAndLayer();
     void PullOwnBody();    // static own body follows the transform
+    // Whether a contact listener sits on the object or its body's object; cached until a
+    // component is added to or removed from either.
+    bool Listens();
     const PhysicsMaterial2D& EffectiveMaterial() const;
 
     Physics2DSystem* system_ = nullptr;
@@ -96,6 +100,8 @@ private:
     Vector2 builtOffset_;
     const PhysicsMaterial2D* builtMaterial_ = nullptr;
     float builtFriction_ = 0, builtBounciness_ = 0, builtDensity_ = 1;
+    std::uint64_t listenKey_[2] = {~0ull, ~0ull};
+    bool listens_ = true;
     Vector2 ownPos_;
     float ownAngle_ = 0;
 };

@@ -157,6 +157,7 @@ void Physics2DSystem::Flush() {
         } else {
             c->SyncMaterialAndLayer();
         }
+        if (c->proxy_) c->proxy_->listens = c->Listens();
     }
     for (Joint2D* j : joints_) {
         if (j->NeedsBuild()) {
@@ -209,6 +210,7 @@ void Physics2DSystem::DeliverContacts() {
 void Physics2DSystem::Dispatch(const ContactEvent& e, ColliderProxy* a, ColliderProxy* b) {
     Collider2D* ca = ColliderOf(a);
     Collider2D* cb = ColliderOf(b);
+    if ((!ca || !ca->Listens()) && (!cb || !cb->Listens())) return;
     Handle<Collider2D> ha(ca), hb(cb);
     if (ca) DispatchSide(e, ca, cb, true);
     // The first side's handlers may have destroyed either collider.
@@ -221,6 +223,7 @@ void Physics2DSystem::Dispatch(const ContactEvent& e, ColliderProxy* a, Collider
 
 void Physics2DSystem::DispatchSide(const ContactEvent& e, Collider2D* self, Collider2D* other,
                                    bool selfIsA) {
+    if (!self->Listens()) return;
     Listeners listeners;
     if (!CollectListeners(self, self->body_, e.phase == ContactPhase::Exit, listeners)) return;
     Handle<Collider2D> selfHandle(self), otherHandle(other);

@@ -393,6 +393,7 @@ void PhysicsWorld::QueueStays() {
         if (st.touching <= 0 || st.enteredStep == stepCount_) continue;
         ColliderProxy* a = st.a;
         ColliderProxy* b = st.b;
+        if (!a->listens && !b->listens) continue;
         ContactEvent e;
         e.phase = ContactPhase::Stay;
         e.trigger = st.trigger;

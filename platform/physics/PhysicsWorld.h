@@ -12,6 +12,7 @@
 //   stops, Stay on every later step in between (collisions and triggers alike). Box2D makes no
 //   contact between two non-dynamic bodies; for triggers the world finds those overlaps itself
 //   each step (at least one of the two bodies kinematic; static-static pairs never touch).
+// - Stays are queued only for pairs where at least one slot `listens`.
 // - Order of one step's events: enters and exits in the order Box2D reports them, then the
 //   stays in ascending pair order (older slot first). Removing fixtures outside a step (disable,
 //   destroy) queues the Exit at once; it is delivered with the next batch.
@@ -48,6 +49,7 @@ struct ColliderProxy {
     int layer = 0;
     bool trigger = false;
     float z = 0;            // depth used to order query results
+    bool listens = true;    // false: nobody hears this slot's stays, so none are queued
     b2Body* body = nullptr; // body the fixtures are on, null while it has none
     std::vector<b2Fixture*> fixtures;
 };

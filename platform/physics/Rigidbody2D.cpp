@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -24,6 +25,26 @@ constexpr float kPosTolerance = 1e-5f;
 constexpr float kAngleTolerance = 1e-3f;
 
 }  // namespace
+
+static std::uint64_t TransformChainKey(const Transform* t) {
+    // Local values only (no trigonometry): equal keys mean an unmoved world pose.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    for (bool self = true; t; t = t->Parent(), self = false) {
+        Vector3 p = t->LocalPosition(), e = t->LocalEulerAngles();
+        mix(p.x), mix(p.y), mix(p.z), mix(e.x), mix(e.y), mix(e.z);
+        if (!self) {
+            Vector3 s = t->LocalScale();
+            mix(s.x), mix(s.y), mix(s.z);
+        }
+        h = (h ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
+    }
+    return h;
+}
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Component(o),
@@ -224,20 +245,25 @@ void Rigidbody2D::PullTransform(float dt) {
     if (!body_) return;
     ApplySettings();
     Transform* tr = GetTransform();
-    Vector3 p = tr->Position();
-    Vector3 e = tr->EulerAngles();
-    z_ = p.z;
-    eulerXY_ = {e.x, e.y};
-    bool moved = std::fabs(p.x - lastPos_.x) > kPosTolerance ||
+    std::uint64_t key = TransformChainKey(tr);
+    bool moved = false;
+    if (key != poseKey_) {
+        poseKey_ = key;
+        Vector3 p = tr->Position();
+        Vector3 e = tr->EulerAngles();
+        z_ = p.z;
+        eulerXY_ = {e.x, e.y};
+        moved = std::fabs(p.x - lastPos_.x) > kPosTolerance ||
                  std::fabs(p.y - lastPos_.y) > kPosTolerance ||
-                 std::fabs(Mathf::DeltaAngle(lastAngle_, e.z)) > kAngleTolerance;
-    if (moved) {
-        body_->SetTransform({p.x, p.y}, e.z * Mathf::Deg2Rad);
-        body_->SetAwake(true);
-        lastPos_ = {p.x, p.y};
-        lastAngle_ = e.z;
-        frozenPos_ = body_->GetPosition();
-        frozenAngle_ = body_->GetAngle();
+                std::fabs(Mathf::DeltaAngle(lastAngle_, e.z)) > kAngleTolerance;
+        if (moved) {
+            body_->SetTransform({p.x, p.y}, e.z * Mathf::Deg2Rad);
+            body_->SetAwake(true);
+            lastPos_ = {p.x, p.y};
+            lastAngle_ = e.z;
+            frozenPos_ = body_->GetPosition();
+            frozenAngle_ = body_->GetAngle();
+        }
     }
     moved_ = false;
     if ((movePosition_ || moveRotation_) && body_->GetType() != b2_staticBody) {
@@ -291,6 +317,7 @@ void Rigidbody2D::PushTransform() {
     tr->SetPositionAndRotation({p.x, p.y, z_}, {eulerXY_.x, eulerXY_.y, deg});
     lastPos_ = {p.x, p.y};
     lastAngle_ = deg;
+    poseKey_ = TransformChainKey(tr);
 }
 
 }  // namespace Platform

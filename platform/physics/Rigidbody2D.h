@@ -21,6 +21,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,7 @@ private:
     Vector2 lastPos_;
     float lastAngle_ = 0;
     float z_ = 0;
+    std::uint64_t poseKey_ = 0;  // local values of the transform chain at the last sync
     Vector2 eulerXY_;
     std::optional<Vector2> movePosition_;
     std::optional<float> moveRotation_;
