@@ -1,0 +1,53 @@
+#include "framework/Scripts/Utilities/FoundationClasses.h"
+
+#include "framework/Scripts/Models/IGameConfig.h"
+#include "framework/Scripts/Models/ILocalData.h"
+#include "framework/Scripts/Models/IResourceAsset.h"
+#include "framework/Scripts/Models/PlayerData.h"
+#include "framework/Scripts/Models/SoundSetting.h"
+#include "framework/Scripts/Models/ZQXConfig.h"
+#include "framework/Scripts/Utilities/UserData/HandleLocalUserDataServices.h"
+#include "platform/core/Registry.h"
+
+namespace Tovarin::Scripts::Utilities {
+
+void RegisterFoundationClasses(Platform::Registry& registry) {
+    using namespace Tovarin::Scripts::Interfaces;
+    using Tovarin::Scripts::Models::PlayerData;
+    using Tovarin::Scripts::Models::SoundSetting;
+
+    registry.AddInterface<ILocalData>("ILocalData", "Tovarin.Scripts.Interfaces.ILocalData");
+    registry.AddInterface<IIgnoreCreateFromReflection>(
+        "IIgnoreCreateFromReflection", "Tovarin.Scripts.Interfaces.IIgnoreCreateFromReflection");
+    registry.AddInterface<IResourceAsset>("IResourceAsset",
+                                          "Tovarin.Scripts.Interfaces.IResourceAsset");
+    registry.AddInterface<::Models::IGameConfig>("IGameConfig", "Models.IGameConfig");
+
+    registry.Add<::Models::ZQXConfig>("ZQXConfig", "Models.ZQXConfig")
+        .Interface<IResourceAsset>()
+        .Field("configVersion", &::Models::ZQXConfig::configVersion)
+        .Field("apiKey", &::Models::ZQXConfig::apiKey)
+        .Field("gameName", &::Models::ZQXConfig::gameName)
+        .Field("gameId", &::Models::ZQXConfig::gameId)
+        .Field("gameConfigs", &::Models::ZQXConfig::gameConfigs);
+
+    registry.Add<SoundSetting>("SoundSetting", "Tovarin.Scripts.Models.SoundSetting")
+        .Interface<ILocalData>()
+        .Field("MasterVolume", &SoundSetting::MasterVolume)
+        .Field("MuteMusic", &SoundSetting::MuteMusic)
+        .Field("MuteSound", &SoundSetting::MuteSound)
+        .Field("MusicValue", &SoundSetting::MusicValue)
+        .Field("SoundValue", &SoundSetting::SoundValue);
+
+    registry.Add<PlayerData>("PlayerData", "Tovarin.Scripts.Models.PlayerData")
+        .Field("Email", &PlayerData::Email)
+        .Field("Name", &PlayerData::Name)
+        .Field("Avatar", &PlayerData::Avatar);
+
+    registry.AddInterface<UserData::IHandleUserDataServices>(
+        "IHandleUserDataServices", "Tovarin.Scripts.Utilities.UserData.IHandleUserDataServices");
+    UserData::BaseHandleUserDataServices::Register(registry);
+    UserData::HandleLocalUserDataServices::Register(registry);
+}
+
+}  // namespace Tovarin::Scripts::Utilities

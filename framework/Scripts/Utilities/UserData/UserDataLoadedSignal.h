@@ -1,0 +1,8 @@
+#pragma once
+// Fired once by the feature layer's data loader when every data class is loaded and the
+// container-bound instances hold the loaded values. Declared by the framework's installer.
+namespace Tovarin::Scripts::Utilities::UserData {
+
+struct UserDataLoadedSignal {};
+
+}  // namespace Tovarin::Scripts::Utilities::UserData
