@@ -4,10 +4,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/Application.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlRenderer.h"
 
 namespace {
 
@@ -15,6 +18,7 @@ struct Options {
     bool headless = false;
     long frames = -1;  // -1: until the window closes
     std::string dataDir;  // empty: the storage layer's default folder
+    std::string png;      // write the last frame here
 };
 
 bool ParseArgs(int argc, char** argv, Options& out) {
@@ -35,6 +39,12 @@ bool ParseArgs(int argc, char** argv, Options& out) {
                 std::fprintf(stderr, "ragdoll-puzzle: --data-dir needs a folder\n");
                 return false;
             }
+        } else if (a == "--png") {
+            if (i + 1 < argc) out.png = argv[++i];
+            if (out.png.empty()) {
+                std::fprintf(stderr, "ragdoll-puzzle: --png needs a file name\n");
+                return false;
+            }
         } else {
             std::fprintf(stderr, "ragdoll-puzzle: unknown argument '%s'\n", argv[i]);
             return false;
@@ -50,54 +60,65 @@ Platform::ApplicationOptions AppOptions(const Options& opt) {
     return o;
 }
 
+// Headless: the null backend, or the off-screen SDL backend when the last frame is wanted
+// as a PNG (--png).
 int RunHeadless(const Options& opt) {
     Platform::Application app(AppOptions(opt));
+    std::shared_ptr<Platform::SdlRenderer> offscreen;
+    try {
+        if (!opt.png.empty()) offscreen = Platform::SdlRenderer::CreateOffscreen(540, 960);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
+        return 1;
+    }
+    Platform::RenderSystem::Install(app, offscreen);
     long frames = opt.frames < 0 ? 60 : opt.frames;
     int code = app.Run(frames);
     std::printf("ran %ld frames (%.3f s virtual)\n", app.FrameCount(), app.UnscaledTime());
+    if (offscreen) {
+        try {
+            offscreen->ReadPixels()->SavePng(opt.png);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
+            return 1;
+        }
+    }
     return code;
 }
 
-// The window stays here until the renderer owns it.
+// The window: the SDL backend on the real clock. Window events are read in the Input stage.
 int RunWindowed(const Options& opt) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+    std::shared_ptr<Platform::SdlRenderer> window;
+    try {
+        window = Platform::SdlRenderer::CreateWindow();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
         return 1;
     }
-    SDL_Window* win = SDL_CreateWindow("Ragdoll Puzzle", SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
-    if (!ren) {
-        std::fprintf(stderr, "window failed: %s\n", SDL_GetError());
-        if (win) SDL_DestroyWindow(win);
-        SDL_Quit();
-        return 1;
-    }
-    int code = 0;
-    {
-        Platform::Application app(AppOptions(opt));
-        app.AddStageHandler(Platform::FrameStage::Input, [&] {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) app.Quit(0);
-                if (e.type == SDL_WINDOWEVENT) {
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.SetFocused(true);
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.SetFocused(false);
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.SetPaused(true);
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) app.SetPaused(false);
-                }
+    Platform::Application app(AppOptions(opt));
+    Platform::RenderSystem::Install(app, window);
+    app.AddStageHandler(Platform::FrameStage::Input, [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) app.Quit(0);
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.SetFocused(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.SetFocused(false);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.SetPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) app.SetPaused(false);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window->OnResized();
             }
-        });
-        app.AddStageHandler(Platform::FrameStage::Render, [&] {
-            SDL_SetRenderDrawColor(ren, 30, 30, 40, 255);
-            SDL_RenderClear(ren);
-            SDL_RenderPresent(ren);
-        });
-        code = app.Run(opt.frames);
+        }
+    });
+    int code = app.Run(opt.frames);
+    if (!opt.png.empty()) {
+        try {
+            window->ReadPixels()->SavePng(opt.png);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
+            return 1;
+        }
     }
-    SDL_DestroyRenderer(ren);
-    SDL_DestroyWindow(win);
-    SDL_Quit();
     return code;
 }
 
