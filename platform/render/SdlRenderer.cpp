@@ -47,6 +47,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindow(const SdlWindowOptions& o
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) Refused("Cannot make a renderer for the window");
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->software_ = r->DriverName() == "software";
     r->OnResized();
     return r;
 }
@@ -94,6 +95,7 @@ void SdlRenderer::ResizeOffscreen(int width, int height) {
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) Refused("Cannot make an off-screen renderer");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    software_ = true;
     width_ = width, height_ = height;
     clips_.clear();
 }
@@ -286,12 +288,16 @@ void SdlRenderer::DrawTexture(const TextureDraw& d) {
                static_cast<int>(std::lround(d.source.width)), static_cast<int>(std::lround(d.source.height))};
     SDL_FRect dst{d.destination.x, d.destination.y, d.destination.width, d.destination.height};
     SDL_FPoint center{d.pivot.x * dst.w, d.pivot.y * dst.h};
+    bool turned = std::fabs(std::remainder(d.rotation, 360.0f)) > 1e-3f;
     int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
     auto draw = [&](Look look, Color mod, float alpha) {
         SDL_Texture* t = TextureFor(tex, look);
         if (!t || alpha <= 0) return;
         SDL_SetTextureColorMod(t, Color::ToByte(mod.r), Color::ToByte(mod.g), Color::ToByte(mod.b));
         SDL_SetTextureAlphaMod(t, Color::ToByte(alpha));
+        // The software renderer's smoothed rotation is slow; its turned sprites use the nearest
+        // texel (a window's accelerated renderer keeps smoothing).
+        if (software_) SDL_SetTextureScaleMode(t, turned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_RenderCopyExF(renderer_, t, &src, &dst, d.rotation, &center,
                           static_cast<SDL_RendererFlip>(flip));
     };

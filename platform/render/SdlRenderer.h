@@ -111,6 +111,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool ownsVideo_ = false;
+    bool software_ = false;
     int width_ = 0, height_ = 0;
     long frame_ = 0;
     std::vector<Rect> clips_;
