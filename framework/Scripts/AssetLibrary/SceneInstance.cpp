@@ -1,0 +1,29 @@
+#include "framework/Scripts/AssetLibrary/SceneInstance.h"
+
+#include "platform/async/Awaitables.h"
+#include "platform/core/Errors.h"
+
+namespace Tovarin::Scripts::AssetLibrary {
+namespace {
+
+Platform::Task<> Activate(std::shared_ptr<Platform::SceneOperation> op) {
+    op->SetAllowSceneActivation(true);
+    co_await Platform::WaitUntil([op] { return op->IsDone(); });
+    if (op->Failed()) throw Platform::InvalidOperationError(op->Error());
+}
+
+}  // namespace
+
+bool SceneInstance::IsActivated() const {
+    Platform::Scene* scene = GetScene();
+    return scene != nullptr && scene->IsLive();
+}
+
+Platform::Task<> SceneInstance::ActivateAsync() {
+    if (!operation_) {
+        throw Platform::InvalidOperationError("Scene '" + name_ + "' has no load to activate");
+    }
+    return Activate(operation_);
+}
+
+}  // namespace Tovarin::Scripts::AssetLibrary
