@@ -79,7 +79,7 @@ void ParticleSystem::Simulate(float dt) {
     float left = dt;
     do {
         float cycle = std::max(1e-3f, duration);
-        float step = std::min(left, cycle - cycleTime_);
+        float step = std::min(left, std::max(0.0f, cycle - cycleTime_));
         float end = cycleTime_ + step;
         while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= end) {
             Emit(bursts[nextBurst_].count);
@@ -91,7 +91,8 @@ void ParticleSystem::Simulate(float dt) {
         Emit(n);
         cycleTime_ = end;
         left -= step;
-        if (cycleTime_ >= cycle) {
+        // Summed frame deltas fall a hair short of the cycle: allow for it.
+        if (cycleTime_ >= cycle - 1e-5f) {
             if (!looping) {
                 playing_ = false;
                 return;
