@@ -1,0 +1,196 @@
+#include "framework/Scripts/Quellspan/BlueprintReader/BlueprintRecordReader.h"
+
+#include <map>
+#include <mutex>
+
+#include "framework/Scripts/Quellspan/BlueprintReader/BlueprintAttributes.h"
+#include "framework/Scripts/Quellspan/BlueprintReader/Converter/CsvHelper.h"
+#include "framework/Scripts/Quellspan/BlueprintReader/Converter/ICustomTypeConverter.h"
+
+namespace Quellspan::BlueprintReader {
+
+using Converter::CsvHelper;
+using Converter::CsvRow;
+using Converter::MemberInfo;
+using Converter::TypeConversion::TypeShape;
+
+namespace detail {
+
+struct RecordLayout {
+    std::string blueprintName;
+    const Platform::ClassInfo* recordType = nullptr;
+    std::vector<MemberInfo> fieldAndProperties;
+    std::vector<std::shared_ptr<Converter::ITypeConverter>> converters;
+    std::vector<MemberInfo> blueprintCollectionMemberInfos;
+    std::vector<std::pair<MemberInfo, const Platform::ClassInfo*>> nested;
+    std::string RequireKey;
+    std::shared_ptr<Converter::ICustomTypeConverter> customTypeConverter;
+};
+
+namespace {
+std::mutex layoutMutex;
+std::map<std::pair<std::type_index, const Platform::ClassInfo*>,
+         std::shared_ptr<const RecordLayout>>
+    layouts;
+
+std::shared_ptr<const RecordLayout> BuildLayout(std::type_index blueprintType,
+                                                const Platform::ClassInfo& recordType) {
+    auto layout = std::make_shared<RecordLayout>();
+    layout->blueprintName = CsvHelper::TypeName(blueprintType);
+    layout->recordType = &recordType;
+    const Platform::Registry& registry = recordType.Owner();
+    if (auto* key = recordType.GetMeta<CsvHeaderKeyAttribute>(true)) {
+        layout->RequireKey = key->HeaderKey;
+    } else if (const Platform::ClassInfo* holder = registry.Find(blueprintType)) {
+        if (auto* held = holder->GetMeta<CsvHeaderKeyAttribute>(true)) {
+            layout->RequireKey = held->HeaderKey;
+        }
+    }
+    for (const MemberInfo& member : *CsvHelper::GetAllFieldAndProperties(recordType)) {
+        if (member.MemberType->shape == TypeShape::Collection) {
+            layout->blueprintCollectionMemberInfos.push_back(member);
+        } else if (member.IsDefined<NestedBlueprintAttribute>() &&
+                   registry.Find(member.MemberType->type) != nullptr) {
+            layout->nested.emplace_back(member, registry.Find(member.MemberType->type));
+        } else {
+            layout->fieldAndProperties.push_back(member);
+            layout->converters.push_back(CsvHelper::GetTypeConverter(*member.MemberType));
+            if (layout->RequireKey.empty()) layout->RequireKey = member.MemberName;
+        }
+    }
+    if (auto* custom = recordType.GetMeta<Converter::CustomTypeConverterAttribute>(false)) {
+        layout->customTypeConverter = custom->TypeConverter;
+    }
+    return layout;
+}
+}  // namespace
+
+std::shared_ptr<const RecordLayout> LayoutFor(std::type_index blueprintType,
+                                              const Platform::ClassInfo& recordType) {
+    auto key = std::make_pair(blueprintType, &recordType);
+    {
+        std::lock_guard lock(layoutMutex);
+        if (auto it = layouts.find(key); it != layouts.end()) return it->second;
+    }
+    auto built = BuildLayout(blueprintType, recordType);
+    std::lock_guard lock(layoutMutex);
+    return layouts.emplace(key, std::move(built)).first->second;
+}
+
+void ResetLayouts() {
+    std::lock_guard lock(layoutMutex);
+    layouts.clear();
+}
+
+}  // namespace detail
+
+BlueprintRecordReader::BlueprintRecordReader(std::type_index blueprintType,
+                                             const Platform::ClassInfo& recordType)
+    : layout_(detail::LayoutFor(blueprintType, recordType)) {
+    for (const auto& [member, info] : layout_->nested) {
+        nestedReaders_.push_back(
+            std::make_unique<BlueprintRecordReader>(member.MemberType->type, *info));
+    }
+}
+
+BlueprintRecordReader::~BlueprintRecordReader() = default;
+
+const std::string& BlueprintRecordReader::RequireKey() const { return layout_->RequireKey; }
+const Platform::ClassInfo& BlueprintRecordReader::RecordType() const {
+    return *layout_->recordType;
+}
+std::size_t BlueprintRecordReader::PlainMemberCount() const {
+    return layout_->fieldAndProperties.size();
+}
+
+Platform::SharedObject BlueprintRecordReader::GetRecord(const CsvRow& row, void* target) {
+    const detail::RecordLayout& layout = *layout_;
+    if (layout.customTypeConverter) return layout.customTypeConverter->ConvertFromCsv(row);
+
+    Platform::SharedObject record;
+    std::string key = CsvHelper::GetField(row, layout.RequireKey);
+    if (!key.empty()) {
+        if (target != nullptr) {
+            record.info = layout.recordType;
+            // Not owned: the nested member lives inside its parent record.
+            record.ptr = std::shared_ptr<void>(std::shared_ptr<void>(), target);
+        } else {
+            record = layout.recordType->Create();
+        }
+        Platform::ObjectRef ref = record.Ref();
+        for (std::size_t i = 0; i < layout.fieldAndProperties.size(); ++i) {
+            const MemberInfo& member = layout.fieldAndProperties[i];
+            try {
+                int index = row.IndexOf(member.MemberName);
+                member.SetValue(ref, layout.converters[i]->ConvertFromString(
+                                         row.Cell(static_cast<std::size_t>(index)),
+                                         *member.MemberType));
+            } catch (const std::exception& e) {
+                std::string message =
+                    layout.blueprintName + " - " + member.MemberName + "- " + e.what();
+                auto* error = dynamic_cast<const Platform::Error*>(&e);
+                if (error != nullptr && error->Kind() == Platform::ErrorKind::OutOfRange) {
+                    throw FieldDontExistInBlueprint(message);
+                }
+                if (error != nullptr) Platform::ThrowError(error->Kind(), message);
+                throw Platform::FormatError(message);
+            }
+        }
+        if (!layout.blueprintCollectionMemberInfos.empty()) {
+            listBlueprintCollections.clear();
+            for (const MemberInfo& member : layout.blueprintCollectionMemberInfos) {
+                void* address = member.Address(ref);
+                member.MemberType->resetCollection(address);
+                listBlueprintCollections.push_back(member.MemberType->asCollection(address));
+            }
+            hasLatest_ = true;
+        }
+        for (std::size_t i = 0; i < layout.nested.size(); ++i) {
+            const MemberInfo& member = layout.nested[i].first;
+            void* address = member.Address(ref);
+            if (!nestedReaders_[i]->GetRecord(row, address)) member.SetValue(ref, {});
+        }
+    }
+    if (hasLatest_) {
+        for (IBlueprintCollection* collection : listBlueprintCollections) collection->Add(row);
+    }
+    return record;
+}
+
+RawData BlueprintRecordReader::ToRawData(Platform::ObjectRef record, bool containHeader) const {
+    const detail::RecordLayout& layout = *layout_;
+    RawData rows;
+    std::size_t width = layout.fieldAndProperties.size();
+    if (containHeader) {
+        auto& header = rows.emplace_back();
+        for (const MemberInfo& member : layout.fieldAndProperties) {
+            header.push_back(member.MemberName);
+        }
+    }
+    auto& values = rows.emplace_back();
+    for (std::size_t i = 0; i < layout.fieldAndProperties.size(); ++i) {
+        const MemberInfo& member = layout.fieldAndProperties[i];
+        values.push_back(
+            layout.converters[i]->ConvertToString(member.GetValue(record), *member.MemberType));
+    }
+    auto appendRows = [&](const RawData& part, std::size_t padding) {
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            if (i >= rows.size()) rows.emplace_back(padding, std::string());
+            rows[i].insert(rows[i].end(), part[i].begin(), part[i].end());
+        }
+    };
+    for (std::size_t i = 0; i < layout.nested.size(); ++i) {
+        const MemberInfo& member = layout.nested[i].first;
+        std::size_t before = width;
+        width += nestedReaders_[i]->PlainMemberCount();
+        Platform::ObjectRef nested{layout.nested[i].second, member.Address(record)};
+        appendRows(nestedReaders_[i]->ToRawData(nested, containHeader), before);
+    }
+    for (const MemberInfo& member : layout.blueprintCollectionMemberInfos) {
+        IBlueprintCollection* collection = member.MemberType->asCollection(member.Address(record));
+        appendRows(collection->ToRawData(containHeader), width);
+    }
+    return rows;
+}
+
+}  // namespace Quellspan::BlueprintReader
