@@ -22,7 +22,9 @@ template <class Base>
 class Journaling : public Base {
 public:
     using Base::Base;
-    Journal* journal = nullptr;
+    // Presenters made by a container write into the journal current at their creation.
+    static inline Journal* sJournal = nullptr;
+    Journal* journal = sJournal;
     std::string tag = "P";
     int binds = 0;
     int disposes = 0;
@@ -56,19 +58,27 @@ protected:
 
 class ScreenA : public Journaling<P::BaseScreenPresenter<MainScreenView>> {
 public:
-    using Journaling::Journaling;
+    explicit ScreenA(std::shared_ptr<Platform::SignalBus> bus) : Journaling(std::move(bus)) {
+        tag = "A";
+    }
 };
 class ScreenB : public Journaling<P::BaseScreenPresenter<OtherScreenView>> {
 public:
-    using Journaling::Journaling;
+    explicit ScreenB(std::shared_ptr<Platform::SignalBus> bus) : Journaling(std::move(bus)) {
+        tag = "B";
+    }
 };
 class PopupP : public Journaling<P::BasePopupPresenter<PopupView>> {
 public:
-    using Journaling::Journaling;
+    explicit PopupP(std::shared_ptr<Platform::SignalBus> bus) : Journaling(std::move(bus)) {
+        tag = "P";
+    }
 };
 class OverlayQ : public Journaling<P::BasePopupPresenter<OverlayView>> {
 public:
-    using Journaling::Journaling;
+    explicit OverlayQ(std::shared_ptr<Platform::SignalBus> bus) : Journaling(std::move(bus)) {
+        tag = "Q";
+    }
 };
 
 struct Card {
