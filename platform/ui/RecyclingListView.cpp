@@ -14,7 +14,21 @@ GameObject* ViewsHolder::GetGameObject() const {
 }
 
 RecyclingListView::RecyclingListView() = default;
+RecyclingListView::RecyclingListView(const RecyclingListView& o)
+    : Component(o),
+      itemPrefab(o.itemPrefab),
+      scrollRect(o.scrollRect),
+      defaultItemSize(o.defaultItemSize),
+      spacing(o.spacing),
+      padding(o.padding),
+      vertical(o.vertical) {}
+
 RecyclingListView::~RecyclingListView() = default;
+
+void RecyclingListView::OnCloned(const CloneMap& map) {
+    itemPrefab = map.Remap(itemPrefab);
+    scrollRect = map.Remap(scrollRect);
+}
 
 ScrollRect* RecyclingListView::GetScrollRect() const {
     if (ScrollRect* s = scrollRect.Get()) return s;

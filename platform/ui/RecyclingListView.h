@@ -47,6 +47,8 @@ public:
 class RecyclingListView : public Component {
 public:
     RecyclingListView();
+    // Copies the settings; a copy starts with no cells.
+    RecyclingListView(const RecyclingListView& other);
     ~RecyclingListView() override;
 
     bool IsInitialized() const { return initialized_; }
@@ -95,6 +97,7 @@ protected:
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
+    void OnCloned(const CloneMap& map) override;
 
     // Length of the viewport along the scroll axis, and the scrolled distance.
     float ViewportLength() const;

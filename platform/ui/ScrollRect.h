@@ -60,6 +60,10 @@ public:
 protected:
     void LateUpdate() override;
     void OnDisable() override;
+    void OnCloned(const CloneMap& map) override {
+        content = map.Remap(content);
+        viewport = map.Remap(viewport);
+    }
 
 private:
     // Content bounds and viewport in the viewport's local space.

@@ -43,6 +43,7 @@ protected:
     void OnDisable() override;
     void LateUpdate() override;
     void ApplyState();
+    void OnCloned(const CloneMap& map) override { targetGraphic = map.Remap(targetGraphic); }
 
 private:
     bool hovered_ = false;

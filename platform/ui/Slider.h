@@ -32,6 +32,11 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnCloned(const CloneMap& map) override {
+        Selectable::OnCloned(map);
+        fillRect = map.Remap(fillRect);
+        handleRect = map.Remap(handleRect);
+    }
 
 private:
     float Clamp(float v) const;

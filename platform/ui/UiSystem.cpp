@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/IRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -32,8 +33,22 @@ UiSystem::~UiSystem() = default;
 UiSystem& UiSystem::Install(Application& app) {
     if (UiSystem* existing = app.Services().TryGet<UiSystem>()) return *existing;
     auto system = std::make_shared<UiSystem>();
+    system->app_ = &app;
+    system->self_ = system;
     app.Services().Add<UiSystem>(system);
+    system->AttachToRenderSystem();
     return *system;
+}
+
+void UiSystem::AttachToRenderSystem() {
+    if (!app_) return;
+    RenderSystem* render = app_->Services().TryGet<RenderSystem>();
+    if (!render || attached_ == render) return;
+    attached_ = render;
+    // The render system may outlive this system (services go in any order at shutdown).
+    render->AddLayer(kRenderLayerOrder, "UI", [weak = self_](IRenderer& renderer) {
+        if (auto ui = weak.lock()) ui->Draw(renderer);
+    });
 }
 
 UiSystem* UiSystem::Current() {
@@ -60,6 +75,7 @@ Rect UiSystem::SafeArea() const {
 }
 
 void UiSystem::Register(Canvas* canvas) {
+    AttachToRenderSystem();
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
         canvases_.push_back(canvas);
     dirty_ = true;

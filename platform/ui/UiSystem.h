@@ -2,7 +2,9 @@
 // UiSystem: the canvases of an application, their layout pass, drawing and pointer hits.
 //
 // Install(app) makes it (registered in app.Services()); Current() installs on demand for the
-// running application. Canvases register themselves when enabled.
+// running application. Canvases register themselves when enabled. When the application has a
+// RenderSystem (installed before or after), the UI draws as its render layer "UI" (order
+// kRenderLayerOrder, above the world) on each frame.
 //
 // Screen: the size in pixels the canvases fill (540x960 until set; Draw takes the renderer's
 // size). SafeArea() is the part of the screen free of notches and rounded corners, in pixels
@@ -43,6 +45,8 @@ struct UiRaycastResult {
 
 class UiSystem {
 public:
+    static constexpr int kRenderLayerOrder = 100;
+
     UiSystem() = default;
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
@@ -60,6 +64,11 @@ public:
     Rect SafeArea() const;
     // nullopt: the whole screen.
     void SetSafeArea(std::optional<Rect> area) { safeArea_ = area; }
+
+    // Adds the UI layer to the application's RenderSystem if there is one and it is not
+    // added yet (Install and every canvas registration try).
+    void AttachToRenderSystem();
+    bool IsAttachedToRenderSystem() const { return attached_ != nullptr; }
 
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
@@ -109,6 +118,9 @@ private:
     void Visit(GameObject* object, VisitState state, bool isRoot);
     Rect ToScreen(const Rect& local, const Matrix4x4& toCanvas, const CanvasSpace& space) const;
 
+    Application* app_ = nullptr;
+    std::weak_ptr<UiSystem> self_;
+    const void* attached_ = nullptr;  // the RenderSystem the layer was added to
     int width_ = 540, height_ = 960;
     std::optional<Rect> safeArea_;
     std::vector<Canvas*> canvases_;
