@@ -48,8 +48,8 @@ void AssetOperation::Finish() {
         try {
             fn(*this);
         } catch (const std::exception& e) {
-            Platform::Console::Exception("Asset '" + key_ + "' completion callback failed: " +
-                                         e.what());
+            Platform::Console::Exception("Asset '" + key_ +
+                                         "' completion callback failed: " + e.what());
         }
     }
 }

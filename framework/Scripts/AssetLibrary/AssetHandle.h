@@ -113,12 +113,11 @@ template <class T = void>
 class AssetHandle {
 public:
     AssetHandle() = default;
-    explicit AssetHandle(std::shared_ptr<AssetOperation> operation)
-        : op_(std::move(operation)) {}
+    explicit AssetHandle(std::shared_ptr<AssetOperation> operation) : op_(std::move(operation)) {}
     // Any typed handle is also an untyped one.
     template <class U>
-        requires(std::is_void_v<T> && !std::is_void_v<U>)
-    AssetHandle(const AssetHandle<U>& other) : op_(other.Operation()) {}  // NOLINT
+    requires(std::is_void_v<T> && !std::is_void_v<U>) AssetHandle(const AssetHandle<U>& other)
+        : op_(other.Operation()) {}  // NOLINT
 
     // A new operation yielding T (for code that runs loads).
     static AssetHandle Create(std::string key, std::string typeName = AssetTypeName<T>()) {
@@ -139,9 +138,8 @@ public:
 
     void OnCompleted(std::function<void(const AssetHandle&)> fn) const {
         if (!IsValid() || !fn) return;
-        op_->OnCompleted([fn = std::move(fn)](AssetOperation& op) {
-            fn(AssetHandle(op.shared_from_this()));
-        });
+        op_->OnCompleted(
+            [fn = std::move(fn)](AssetOperation& op) { fn(AssetHandle(op.shared_from_this())); });
     }
     void WaitForCompletion() const {
         if (IsValid()) op_->WaitForCompletion();

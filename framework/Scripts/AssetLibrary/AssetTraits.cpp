@@ -36,7 +36,7 @@ std::shared_ptr<Platform::ContentAsset> AssetTraits<Platform::ContentAsset>::Fro
 }
 
 std::shared_ptr<std::string> AssetTraits<std::string>::FromContent(const ContentPtr& content,
-                                                                  const AssetLoadContext&) {
+                                                                   const AssetLoadContext&) {
     return Alias(content, content->Text());
 }
 

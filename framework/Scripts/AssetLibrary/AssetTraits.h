@@ -97,11 +97,11 @@ struct AssetType {
 
     template <class T>
     static const AssetType& Of() {
-        static const AssetType kType{
-            typeid(T), AssetTraits<T>::Name,
-            [](const ContentPtr& content, const AssetLoadContext& context) -> std::shared_ptr<void> {
-                return AssetTraits<T>::FromContent(content, context);
-            }};
+        static const AssetType kType{typeid(T), AssetTraits<T>::Name,
+                                     [](const ContentPtr& content,
+                                        const AssetLoadContext& context) -> std::shared_ptr<void> {
+                                         return AssetTraits<T>::FromContent(content, context);
+                                     }};
         return kType;
     }
 };

@@ -22,8 +22,7 @@ public:
     using AssetReference::AssetReference;
     using AssetReference::ReleaseInstance;
 
-    AssetHandle<TComponent> InstantiateAsync(Platform::Vector3 position,
-                                             Platform::Vector3 rotation,
+    AssetHandle<TComponent> InstantiateAsync(Platform::Vector3 position, Platform::Vector3 rotation,
                                              Platform::Transform* parent = nullptr) const {
         return Chain(AssetReference::InstantiateAsync(position, rotation, parent));
     }

@@ -74,39 +74,40 @@ AssetHandle<GameObject> ContentInstances::InstantiateAsync(Platform::ContentSyst
     const bool hadParent = where.parent != nullptr;
     Handle<Platform::Transform> parent(where.parent);
     Platform::PrefabLibrary* library = &prefabs;
-    load.OnCompleted([weak, where, hadParent, parent, library, trackHandle](
-                         const AssetHandle<>& done) {
-        auto target = weak.lock();
-        if (!target || target->IsReleased()) return;
-        const std::string& key = target->Key();
-        if (done.Status() != AssetStatus::Succeeded) {
-            target->Fail(done.Operation()->FailureKind(), done.Error());
-            return;
-        }
-        if (hadParent && !parent.IsAlive()) {
-            target->Fail(Platform::ErrorKind::InvalidOperation,
-                         "Cannot instantiate '" + key + "': its parent was destroyed");
-            return;
-        }
-        GameObject* go = nullptr;
-        try {
-            auto prefab = std::static_pointer_cast<Platform::PrefabAsset>(done.Result());
-            go = Build(*library, *prefab, where, parent.Get());
-        } catch (const Platform::Error& e) {
-            target->Fail(e.Kind(), "Cannot instantiate '" + key + "': " + e.what());
-            return;
-        }
-        // The parsed prefab stays in the prefab library; the file's content is no longer needed.
-        target->SetReleaser({});
-        AssetHandle<> copy = done;
-        copy.Release();
-        if (trackHandle) {
-            Prune();
-            Table().push_back({ObjectHandle(go), AssetHandle<GameObject>(target)});
-        }
-        // The scene owns the object: the handle only points at it.
-        target->Succeed(std::shared_ptr<void>(std::shared_ptr<void>(), go));
-    });
+    load.OnCompleted(
+        [weak, where, hadParent, parent, library, trackHandle](const AssetHandle<>& done) {
+            auto target = weak.lock();
+            if (!target || target->IsReleased()) return;
+            const std::string& key = target->Key();
+            if (done.Status() != AssetStatus::Succeeded) {
+                target->Fail(done.Operation()->FailureKind(), done.Error());
+                return;
+            }
+            if (hadParent && !parent.IsAlive()) {
+                target->Fail(Platform::ErrorKind::InvalidOperation,
+                             "Cannot instantiate '" + key + "': its parent was destroyed");
+                return;
+            }
+            GameObject* go = nullptr;
+            try {
+                auto prefab = std::static_pointer_cast<Platform::PrefabAsset>(done.Result());
+                go = Build(*library, *prefab, where, parent.Get());
+            } catch (const Platform::Error& e) {
+                target->Fail(e.Kind(), "Cannot instantiate '" + key + "': " + e.what());
+                return;
+            }
+            // The parsed prefab stays in the prefab library; the file's content is no longer
+            // needed.
+            target->SetReleaser({});
+            AssetHandle<> copy = done;
+            copy.Release();
+            if (trackHandle) {
+                Prune();
+                Table().push_back({ObjectHandle(go), AssetHandle<GameObject>(target)});
+            }
+            // The scene owns the object: the handle only points at it.
+            target->Succeed(std::shared_ptr<void>(std::shared_ptr<void>(), go));
+        });
     return out;
 }
 
@@ -115,9 +116,9 @@ AssetHandle<GameObject> ContentInstances::InstantiateAsync(const std::string& ke
                                                            bool trackHandle) {
     auto* content = Platform::ContentSystem::Current();
     if (content == nullptr) {
-        return ContentLoads::Failed<GameObject>(key, Platform::ErrorKind::InvalidOperation,
-                                                "Cannot instantiate '" + key +
-                                                    "': no content system is running");
+        return ContentLoads::Failed<GameObject>(
+            key, Platform::ErrorKind::InvalidOperation,
+            "Cannot instantiate '" + key + "': no content system is running");
     }
     return InstantiateAsync(*content, Platform::PrefabLibrary::Default(), key, where, trackHandle);
 }

@@ -33,8 +33,8 @@ struct InstantiationParameters {
     Platform::Vector3 position{};
     Platform::Vector3 rotation{};  // Euler angles, degrees
     Platform::Transform* parent = nullptr;
-    bool setPositionRotation = false;       // place at position/rotation (world)
-    bool instantiateInWorldSpace = false;   // authored placement taken as world placement
+    bool setPositionRotation = false;      // place at position/rotation (world)
+    bool instantiateInWorldSpace = false;  // authored placement taken as world placement
 
     static InstantiationParameters At(Platform::Vector3 position, Platform::Vector3 rotation,
                                       Platform::Transform* parent) {

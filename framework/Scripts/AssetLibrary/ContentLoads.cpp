@@ -8,9 +8,8 @@ namespace Tovarin::Scripts::AssetLibrary {
 using Platform::ContentHandle;
 using Platform::ContentStatus;
 
-AssetHandle<> ContentLoads::Load(Platform::ContentSystem& content,
-                                 Platform::PrefabLibrary& prefabs, const std::string& key,
-                                 const AssetType& type) {
+AssetHandle<> ContentLoads::Load(Platform::ContentSystem& content, Platform::PrefabLibrary& prefabs,
+                                 const std::string& key, const AssetType& type) {
     return Wrap(content.LoadAsync(key), prefabs, key, type);
 }
 
@@ -39,8 +38,8 @@ AssetHandle<> ContentLoads::Wrap(ContentHandle load, Platform::PrefabLibrary& pr
         try {
             target->Succeed(kind->fromContent(done.Result(), AssetLoadContext{*library}));
         } catch (const Platform::Error& e) {
-            target->Fail(e.Kind(), "Cannot use '" + done.Key() + "' as " + kind->name + ": " +
-                                       e.what());
+            target->Fail(e.Kind(),
+                         "Cannot use '" + done.Key() + "' as " + kind->name + ": " + e.what());
         } catch (const std::exception& e) {
             target->Fail(Platform::ErrorKind::Format,
                          "Cannot use '" + done.Key() + "' as " + kind->name + ": " + e.what());

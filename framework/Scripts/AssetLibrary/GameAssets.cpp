@@ -1,6 +1,7 @@
 #include "framework/Scripts/AssetLibrary/GameAssets.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "framework/Scripts/AssetLibrary/ContentInstances.h"
 #include "framework/Scripts/AssetLibrary/ContentLoads.h"
@@ -37,10 +38,13 @@ Platform::SceneManager& Scenes() {
 // activation is held).
 Platform::Task<> WatchSceneLoad(std::shared_ptr<AssetOperation> op,
                                 std::shared_ptr<Platform::SceneOperation> scene) {
+    // A named predicate: g++ 12 destroys a temporary std::function made inside a co_await
+    // expression twice, which drops a reference of every capture.
+    std::function<bool()> ready = [scene] {
+        return scene->IsDone() || (!scene->AllowSceneActivation() && scene->Progress() >= 0.9f);
+    };
     try {
-        co_await Platform::WaitUntil([scene] {
-            return scene->IsDone() || (!scene->AllowSceneActivation() && scene->Progress() >= 0.9f);
-        });
+        co_await Platform::WaitUntil(ready);
     } catch (const Platform::Error& e) {
         op->Fail(e.Kind(), e.what());
         co_return;
@@ -53,7 +57,8 @@ Platform::Task<> WatchSceneLoad(std::shared_ptr<AssetOperation> op,
 }
 
 // Unloads the scene of a finished (or finishing) scene load, then releases the load.
-Platform::Task<> RunSceneUnload(std::shared_ptr<AssetOperation> op, AssetHandle<SceneInstance> load) {
+Platform::Task<> RunSceneUnload(std::shared_ptr<AssetOperation> op,
+                                AssetHandle<SceneInstance> load) {
     std::shared_ptr<SceneInstance> instance;
     try {
         instance = co_await load.ToTask();
@@ -76,7 +81,8 @@ Platform::Task<> RunSceneUnload(std::shared_ptr<AssetOperation> op, AssetHandle<
     std::shared_ptr<Platform::SceneOperation> unload;
     try {
         unload = Scenes().UnloadSceneAsync(scene);
-        co_await Platform::WaitUntil([unload] { return unload->IsDone(); });
+        std::function<bool()> done = [unload] { return unload->IsDone(); };
+        co_await Platform::WaitUntil(done);
     } catch (const Platform::Error& e) {
         load.Release();
         op->Fail(e.Kind(), e.what());
@@ -142,24 +148,24 @@ AssetHandle<> GameAssets::InternalLoadAsync(AssetMap& cache, const Starter& star
         loadingAssets.insert_or_assign(key, handle);
         std::weak_ptr<int> alive = alive_;
         AssetMap* filed = &cache;
-        handle.Operation()->OnCompleted([this, alive, filed, key, isAutoUnload,
-                                         targetScene](AssetOperation& op) {
-            if (alive.expired()) return;
-            // A load released while it ran has left the records; filing it would hand a
-            // dead handle to every later caller.
-            if (op.IsReleased()) return;
-            auto loading = loadingAssets.find(key);
-            const bool ours =
-                loading != loadingAssets.end() && loading->second.Operation().get() == &op;
-            if (loading != loadingAssets.end() && !ours) return;  // a newer load of the key
-            if (auto held = filed->find(key);
-                held != filed->end() && held->second.Operation().get() != &op) {
-                return;
-            }
-            if (isAutoUnload) TrackingAssetByScene(key, targetScene);
-            filed->insert_or_assign(key, AssetHandle<>(op.shared_from_this()));
-            if (ours) loadingAssets.erase(key);
-        });
+        handle.Operation()->OnCompleted(
+            [this, alive, filed, key, isAutoUnload, targetScene](AssetOperation& op) {
+                if (alive.expired()) return;
+                // A load released while it ran has left the records; filing it would hand a
+                // dead handle to every later caller.
+                if (op.IsReleased()) return;
+                auto loading = loadingAssets.find(key);
+                const bool ours =
+                    loading != loadingAssets.end() && loading->second.Operation().get() == &op;
+                if (loading != loadingAssets.end() && !ours) return;  // a newer load of the key
+                if (auto held = filed->find(key);
+                    held != filed->end() && held->second.Operation().get() != &op) {
+                    return;
+                }
+                if (isAutoUnload) TrackingAssetByScene(key, targetScene);
+                filed->insert_or_assign(key, AssetHandle<>(op.shared_from_this()));
+                if (ours) loadingAssets.erase(key);
+            });
         return handle;
     } catch (const std::exception& e) {
         Console::Error("Unable to load load assets " + key + ", error: " + e.what());
@@ -193,8 +199,7 @@ std::optional<AssetHandle<>> GameAssets::TryRemoveHandleAsset(const std::string&
 }
 
 AssetHandle<> GameAssets::LoadAssetOfTypeAsync(const std::string& key, const AssetType& type,
-                                               bool isAutoUnload,
-                                               const std::string& targetScene) {
+                                               bool isAutoUnload, const std::string& targetScene) {
     return InternalLoadAsync(
         loadedAssets,
         [&] {
@@ -299,10 +304,10 @@ void GameAssets::ReleaseAsset(const AssetReference& reference) {
 }
 
 Platform::Task<Platform::GameObject*> GameAssets::InstantiateAsync(const std::string& key,
-                                                                  Platform::Vector3 position,
-                                                                  Platform::Vector3 rotation,
-                                                                  Platform::Transform* parent,
-                                                                  bool trackHandle) {
+                                                                   Platform::Vector3 position,
+                                                                   Platform::Vector3 rotation,
+                                                                   Platform::Transform* parent,
+                                                                   bool trackHandle) {
     AssetHandle<Platform::GameObject> handle;
     try {
         ValidateKey(key);

@@ -59,10 +59,10 @@ public:
     void ReleaseAsset(const AssetReference& reference) override;
 
     Platform::Task<Platform::GameObject*> InstantiateAsync(const std::string& key,
-                                                          Platform::Vector3 position,
-                                                          Platform::Vector3 rotation,
-                                                          Platform::Transform* parent = nullptr,
-                                                          bool trackHandle = true) override;
+                                                           Platform::Vector3 position,
+                                                           Platform::Vector3 rotation,
+                                                           Platform::Transform* parent = nullptr,
+                                                           bool trackHandle = true) override;
     bool DestroyInstance(Platform::GameObject* instance) override;
 
     const AssetMap& GetLoadingAssets() const override { return loadingAssets; }

@@ -11,8 +11,7 @@ namespace Tovarin::Scripts::AssetLibrary {
 
 LoadAssetsByLabelOperation::LoadAssetsByLabelOperation(AssetMap* loadedDictionary,
                                                        AssetMap* loadingDictionary,
-                                                       std::string label,
-                                                       std::weak_ptr<void> guard)
+                                                       std::string label, std::weak_ptr<void> guard)
     : _label(std::move(label)),
       _loadedDictionary(loadedDictionary ? loadedDictionary : &ownLoaded_),
       _loadingDictionary(loadingDictionary ? loadingDictionary : &ownLoading_),
@@ -46,10 +45,9 @@ AssetHandle<LabelLoadResult> LoadAssetsByLabelOperation::Execute(
     return handle;
 }
 
-Platform::Task<> LoadAssetsByLabelOperation::DoTask(std::shared_ptr<LoadAssetsByLabelOperation> self,
-                                                    AssetHandle<LabelLoadResult> handle,
-                                                    Platform::ContentSystem* content,
-                                                    Platform::PrefabLibrary* prefabs) {
+Platform::Task<> LoadAssetsByLabelOperation::DoTask(
+    std::shared_ptr<LoadAssetsByLabelOperation> self, AssetHandle<LabelLoadResult> handle,
+    Platform::ContentSystem* content, Platform::PrefabLibrary* prefabs) {
     auto op = handle.Operation();
     const Platform::ContentCatalog& catalog = content->Catalog();
     LabelLoadResult loads;

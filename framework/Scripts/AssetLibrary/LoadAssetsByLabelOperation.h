@@ -40,8 +40,8 @@ public:
                                                 Platform::PrefabLibrary& prefabs);
 
     // The key's internal id when the locator maps it to exactly one location.
-    static bool TryGetKeyLocationID(const Platform::ContentCatalog& locator,
-                                    const std::string& key, std::string& internalId);
+    static bool TryGetKeyLocationID(const Platform::ContentCatalog& locator, const std::string& key,
+                                    std::string& internalId);
 
     const std::string& Label() const { return _label; }
 

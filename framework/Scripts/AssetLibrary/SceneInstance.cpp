@@ -1,5 +1,7 @@
 #include "framework/Scripts/AssetLibrary/SceneInstance.h"
 
+#include <functional>
+
 #include "platform/async/Awaitables.h"
 #include "platform/core/Errors.h"
 
@@ -8,7 +10,9 @@ namespace {
 
 Platform::Task<> Activate(std::shared_ptr<Platform::SceneOperation> op) {
     op->SetAllowSceneActivation(true);
-    co_await Platform::WaitUntil([op] { return op->IsDone(); });
+    // Named: g++ 12 destroys a std::function temporary of a co_await expression twice.
+    std::function<bool()> done = [op] { return op->IsDone(); };
+    co_await Platform::WaitUntil(done);
     if (op->Failed()) throw Platform::InvalidOperationError(op->Error());
 }
 
