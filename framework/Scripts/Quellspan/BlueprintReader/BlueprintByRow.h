@@ -4,6 +4,8 @@
 // - BlueprintByRow<TKey, TRecord>: records by key (insertion order = row order); Add stores the
 //   row's record under its key cell converted to TKey; a key given twice is a
 //   DuplicateKeyError. Keys compare with TKey's ordinary equality (text: exact case).
+// ToRawData writes the header (when asked) and then every record's rows; a record's columns
+// always sit at the same offsets, padded with empty cells, so the text reads back the same.
 // Records are held as shared_ptr so they keep their address while rows fill their own
 // sub-tables. Each object owns its record reader, made on first use for (its run-time class,
 // TRecord); copies share the records and get a reader of their own.
@@ -41,22 +43,26 @@ template <class TRecord>
 class BlueprintByRow<TRecord> : public std::vector<std::shared_ptr<TRecord>>,
                                 public IBlueprintCollection {
 public:
+    using RecordType = TRecord;
     void Add(const Converter::CsvRow& row) override {
         auto [found, record] = blueprintRecordReader().GetTypedRecord(row);
         if (found) this->push_back(std::move(record));
     }
     RawData ToRawData(bool containHeader) override {
+        auto& reader = blueprintRecordReader();
         RawData rows;
-        bool first = true;
+        if (containHeader) rows.push_back(reader.HeaderRow());
         for (const auto& record : *this) {
-            auto part = blueprintRecordReader().ToRawData(
-                Platform::Registry::Instance().Ref(record.get()), first && containHeader);
+            auto part = reader.DataRows(Platform::Registry::Instance().Ref(record.get()));
             rows.insert(rows.end(), part.begin(), part.end());
-            first = false;
         }
         return rows;
     }
-    void CleanUp() override { this->clear(); }
+    // Also forgets the reader's latest record: later continuation rows must not reach it.
+    void CleanUp() override {
+        this->clear();
+        slot_.reader.reset();
+    }
 
 protected:
     TypedBlueprintRecordReader<TRecord>& blueprintRecordReader() {
@@ -74,6 +80,7 @@ template <class TKey, class TRecord>
 class BlueprintByRow<TKey, TRecord> : public Platform::OrderedMap<TKey, std::shared_ptr<TRecord>>,
                                       public IBlueprintCollection {
 public:
+    using RecordType = TRecord;
     using Map = Platform::OrderedMap<TKey, std::shared_ptr<TRecord>>;
 
     void Add(const Converter::CsvRow& row) override {
@@ -88,17 +95,20 @@ public:
         this->emplace(std::move(key), std::move(record));
     }
     RawData ToRawData(bool containHeader) override {
+        auto& reader = blueprintRecordReader();
         RawData rows;
-        bool first = true;
+        if (containHeader) rows.push_back(reader.HeaderRow());
         for (const auto& [key, record] : static_cast<const Map&>(*this)) {
-            auto part = blueprintRecordReader().ToRawData(
-                Platform::Registry::Instance().Ref(record.get()), first && containHeader);
+            auto part = reader.DataRows(Platform::Registry::Instance().Ref(record.get()));
             rows.insert(rows.end(), part.begin(), part.end());
-            first = false;
         }
         return rows;
     }
-    void CleanUp() override { this->clear(); }
+    // Also forgets the reader's latest record: later continuation rows must not reach it.
+    void CleanUp() override {
+        this->clear();
+        slot_.reader.reset();
+    }
 
     // The record under key, or nullptr (the look-up without failure).
     std::shared_ptr<TRecord> Find(const TKey& key) const {

@@ -143,6 +143,7 @@ Platform::SharedObject BlueprintRecordReader::GetRecord(const CsvRow& row, void*
                 member.MemberType->resetCollection(address);
                 listBlueprintCollections.push_back(member.MemberType->asCollection(address));
             }
+            latest_ = record;
             hasLatest_ = true;
         }
         for (std::size_t i = 0; i < layout.nested.size(); ++i) {
@@ -158,37 +159,69 @@ Platform::SharedObject BlueprintRecordReader::GetRecord(const CsvRow& row, void*
 }
 
 RawData BlueprintRecordReader::ToRawData(Platform::ObjectRef record, bool containHeader) const {
-    const detail::RecordLayout& layout = *layout_;
     RawData rows;
-    std::size_t width = layout.fieldAndProperties.size();
-    if (containHeader) {
-        auto& header = rows.emplace_back();
-        for (const MemberInfo& member : layout.fieldAndProperties) {
-            header.push_back(member.MemberName);
-        }
+    if (containHeader) rows.push_back(HeaderRow());
+    RawData data = DataRows(record);
+    rows.insert(rows.end(), data.begin(), data.end());
+    return rows;
+}
+
+namespace {
+// Header of the records of a sub-table member's type.
+std::vector<std::string> SubTableHeader(const MemberInfo& member) {
+    const Platform::Registry& registry = Platform::Registry::Instance();
+    if (!member.MemberType->collectionRecord) return {};
+    const Platform::ClassInfo* record = registry.Find(*member.MemberType->collectionRecord);
+    if (record == nullptr) return {};
+    return BlueprintRecordReader(member.MemberType->type, *record).HeaderRow();
+}
+}  // namespace
+
+std::vector<std::string> BlueprintRecordReader::HeaderRow() const {
+    const detail::RecordLayout& layout = *layout_;
+    std::vector<std::string> header;
+    for (const MemberInfo& member : layout.fieldAndProperties) header.push_back(member.MemberName);
+    for (const auto& nested : nestedReaders_) {
+        auto part = nested->HeaderRow();
+        header.insert(header.end(), part.begin(), part.end());
     }
-    auto& values = rows.emplace_back();
-    for (std::size_t i = 0; i < layout.fieldAndProperties.size(); ++i) {
+    for (const MemberInfo& member : layout.blueprintCollectionMemberInfos) {
+        auto part = SubTableHeader(member);
+        header.insert(header.end(), part.begin(), part.end());
+    }
+    return header;
+}
+
+RawData BlueprintRecordReader::DataRows(Platform::ObjectRef record) const {
+    const detail::RecordLayout& layout = *layout_;
+    const std::size_t width = HeaderRow().size();
+    RawData rows(1, std::vector<std::string>(width));
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < layout.fieldAndProperties.size(); ++i, ++column) {
         const MemberInfo& member = layout.fieldAndProperties[i];
-        values.push_back(
-            layout.converters[i]->ConvertToString(member.GetValue(record), *member.MemberType));
+        rows[0][column] =
+            layout.converters[i]->ConvertToString(member.GetValue(record), *member.MemberType);
     }
-    auto appendRows = [&](const RawData& part, std::size_t padding) {
-        for (std::size_t i = 0; i < part.size(); ++i) {
-            if (i >= rows.size()) rows.emplace_back(padding, std::string());
-            rows[i].insert(rows[i].end(), part[i].begin(), part[i].end());
+    auto place = [&](const RawData& part, std::size_t at, std::size_t partWidth) {
+        for (std::size_t r = 0; r < part.size(); ++r) {
+            if (r >= rows.size()) rows.emplace_back(width);
+            for (std::size_t c = 0; c < part[r].size() && c < partWidth; ++c) {
+                rows[r][at + c] = part[r][c];
+            }
         }
     };
     for (std::size_t i = 0; i < layout.nested.size(); ++i) {
         const MemberInfo& member = layout.nested[i].first;
-        std::size_t before = width;
-        width += nestedReaders_[i]->PlainMemberCount();
+        std::size_t partWidth = nestedReaders_[i]->HeaderRow().size();
         Platform::ObjectRef nested{layout.nested[i].second, member.Address(record)};
-        appendRows(nestedReaders_[i]->ToRawData(nested, containHeader), before);
+        place(nestedReaders_[i]->DataRows(nested), column, partWidth);
+        column += partWidth;
     }
     for (const MemberInfo& member : layout.blueprintCollectionMemberInfos) {
+        std::size_t partWidth = SubTableHeader(member).size();
         IBlueprintCollection* collection = member.MemberType->asCollection(member.Address(record));
-        appendRows(collection->ToRawData(containHeader), width);
+        place(collection->ToRawData(false), column, partWidth);
+        column += partWidth;
     }
     return rows;
 }

@@ -43,6 +43,11 @@ public:
     Platform::SharedObject GetRecord(const Converter::CsvRow& row, void* target = nullptr);
     // The record written back: a header row when asked, then its row(s).
     RawData ToRawData(Platform::ObjectRef record, bool containHeader) const;
+    // Column names: plain members, nested records' columns, then each sub-table's columns.
+    std::vector<std::string> HeaderRow() const;
+    // The record's rows, each HeaderRow().size() cells wide: its own values on the first, the
+    // sub-tables' records below, each sub-table in its own columns.
+    RawData DataRows(Platform::ObjectRef record) const;
 
     const std::string& RequireKey() const;
     const Platform::ClassInfo& RecordType() const;
@@ -52,6 +57,8 @@ private:
     std::shared_ptr<const detail::RecordLayout> layout_;
     // Sub-tables of the latest record this reader produced.
     std::vector<IBlueprintCollection*> listBlueprintCollections;
+    // Keeps the latest record alive while its sub-tables are fed.
+    Platform::SharedObject latest_;
     bool hasLatest_ = false;
     std::vector<std::unique_ptr<BlueprintRecordReader>> nestedReaders_;
 };

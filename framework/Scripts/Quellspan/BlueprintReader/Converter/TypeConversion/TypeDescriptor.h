@@ -59,6 +59,8 @@ struct TypeDescriptor {
     // Element types: list/array/sequence/nullable/generic: 1; map and pair: 2; triple: 3.
     std::vector<const TypeDescriptor*> arguments;
     std::optional<std::type_index> genericDefinition;
+    // Sub-tables: the record class they hold.
+    std::optional<std::type_index> collectionRecord;
     bool isEnum = false;
 
     std::any (*makeDefault)() = nullptr;
@@ -281,6 +283,9 @@ TypeDescriptor Describe() {
             return static_cast<T*>(address);
         };
         d.resetCollection = [](void* address) { *static_cast<T*>(address) = T(); };
+        if constexpr (requires { typename T::RecordType; }) {
+            d.collectionRecord = std::type_index(typeid(typename T::RecordType));
+        }
         return d;
     } else {
         d.shape = Shape<T>::value;
