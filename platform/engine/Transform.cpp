@@ -91,6 +91,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->WorldToLocalMatrix().MultiplyPoint(p) : p;
+    Touch();
 }
 
 Vector3 Transform::EulerAngles() const {
@@ -105,15 +106,14 @@ Vector3 Transform::EulerAngles() const {
 void Transform::SetEulerAngles(Vector3 e) {
     if (!parent_) {
         localEuler_ = e;
-        return;
-    }
-    if (OnlyZ(e) && ChainOnlyZ(parent_)) {
+    } else if (OnlyZ(e) && ChainOnlyZ(parent_)) {
         float pz = 0;
         for (const Transform* t = parent_; t; t = t->parent_) pz += t->localEuler_.z;
         localEuler_ = {0, 0, e.z - pz};
-        return;
+    } else {
+        localEuler_ = EulerOf(WorldRotation(parent_).Transposed() * RotationOf(e));
     }
-    localEuler_ = EulerOf(WorldRotation(parent_).Transposed() * RotationOf(e));
+    Touch();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -129,17 +129,17 @@ void Transform::Rotate(Vector3 e, Space relativeTo) {
     if (relativeTo == Space::Self) {
         if (OnlyZ(e) && OnlyZ(localEuler_)) {
             localEuler_.z += e.z;
-            return;
+        } else {
+            localEuler_ = EulerOf(RotationOf(localEuler_) * RotationOf(e));
         }
-        localEuler_ = EulerOf(RotationOf(localEuler_) * RotationOf(e));
-        return;
-    }
-    if (OnlyZ(e) && ChainOnlyZ(this)) {
+    } else if (OnlyZ(e) && ChainOnlyZ(this)) {
         localEuler_.z += e.z;
-        return;
+    } else {
+        Mat3 world = RotationOf(e) * WorldRotation(this);
+        localEuler_ =
+            parent_ ? EulerOf(WorldRotation(parent_).Transposed() * world) : EulerOf(world);
     }
-    Mat3 world = RotationOf(e) * WorldRotation(this);
-    localEuler_ = parent_ ? EulerOf(WorldRotation(parent_).Transposed() * world) : EulerOf(world);
+    Touch();
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -246,6 +246,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         } else {
             localScale_ = worldScale;
         }
+        Touch();
     }
     GameObject* go = GetGameObject();
     if (!go->dying_) go->RefreshHierarchy();
@@ -275,6 +276,7 @@ void Transform::LinkUnder(Transform* parent, int index) {
         v.push_back(this);
     else
         v.insert(v.begin() + index, this);
+    Touch();
 }
 
 void Transform::LinkRoot(Scene* scene, int index) {
@@ -282,6 +284,11 @@ void Transform::LinkRoot(Scene* scene, int index) {
     GameObject* go = GetGameObject();
     go->scene_ = scene;
     if (scene) scene->AddRoot(go, index);
+    Touch();
+}
+
+void Transform::TouchChildren() {
+    for (Transform* c : children_) c->Touch();
 }
 
 }  // namespace Platform

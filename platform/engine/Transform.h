@@ -12,6 +12,13 @@
 // subtree) under another transform, keeping its world placement (default) or its local
 // values. Parenting to itself or a descendant throws InvalidOperationError. A root transform
 // belongs to a scene; moving under a parent of another scene moves it to that scene.
+//
+// Version(): a change counter for systems that mirror placements (physics) and want to skip
+// unchanged ones. It grows on every write of local or world placement (even one that stores
+// equal values), on every change of parent or scene root, and for the whole subtree when an
+// ancestor changes. Equal values of one transform mean an unchanged world and local placement;
+// the number itself means nothing else. Writes cost one increment, plus one per descendant.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -31,11 +38,23 @@ public:
 
     // Local placement.
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; }
+    void SetLocalEulerAngles(Vector3 e) {
+        localEuler_ = e;
+        Touch();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
+
+    // Change counter of this placement (see above).
+    std::uint64_t Version() const { return version_; }
 
     // World placement.
     Vector3 Position() const;
@@ -90,17 +109,25 @@ private:
     friend class Object;
     friend struct ComponentAccess;
 
-    // Detaches from the parent or the scene's root list.
+    // Detaches from the parent or the scene's root list. Always followed by a link or the
+    // object's deletion, so only linking counts as a change.
     void Unlink();
     // Links as the child at index (-1: last) of parent, or as a root of scene.
     void LinkUnder(Transform* parent, int index = -1);
     void LinkRoot(Scene* scene, int index = -1);
+    // Marks this placement and those below it as changed.
+    void Touch() {
+        ++version_;
+        if (!children_.empty()) TouchChildren();
+    }
+    void TouchChildren();
 
     Vector3 localPosition_;
     Vector3 localEuler_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace Platform

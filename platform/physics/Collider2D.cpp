@@ -140,6 +140,7 @@ void Collider2D::Build() {
         ownBody_ = world.CreateBody(def);
         ownPos_ = {p.x, p.y};
         ownAngle_ = angle;
+        ownSeenVersion_ = tr->Version();
         target = ownBody_;
         sink.xf.SetIdentity();
     }
@@ -164,6 +165,16 @@ void Collider2D::Build() {
     }
 }
 
+void Collider2D::SyncForStep(bool pullOwnBody) {
+    if (pullOwnBody) PullOwnBody();
+    if (NeedsRebuild()) {
+        Build();
+    } else {
+        SyncMaterialAndLayer();
+    }
+    if (proxy_) proxy_->listens = Listens();
+}
+
 void Collider2D::SyncMaterialAndLayer() {
     if (!proxy_) return;
     int layer = GetGameObject()->Layer();
@@ -180,6 +191,8 @@ void Collider2D::SyncMaterialAndLayer() {
 void Collider2D::PullOwnBody() {
     if (!ownBody_) return;
     Transform* tr = GetTransform();
+    if (tr->Version() == ownSeenVersion_) return;
+    ownSeenVersion_ = tr->Version();
     Vector3 p = tr->Position();
     float angle = tr->EulerAngles().z;
     if (std::fabs(p.x - ownPos_.x) > kPosTolerance || std::fabs(p.y - ownPos_.y) > kPosTolerance ||

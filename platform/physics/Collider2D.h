@@ -83,6 +83,8 @@ private:
     bool NeedsRebuild() const;
     void SyncMaterialAndLayer();
     void PullOwnBody();    // static own body follows the transform
+    // The per-step pass: own body, pending rebuild or material and layer, listener flag.
+    void SyncForStep(bool pullOwnBody);
     // Whether a contact listener sits on the object or its body's object; cached until a
     // component is added to or removed from either.
     bool Listens();
@@ -104,6 +106,7 @@ private:
     bool listens_ = true;
     Vector2 ownPos_;
     float ownAngle_ = 0;
+    std::uint64_t ownSeenVersion_ = ~std::uint64_t(0);  // transform version the own body follows
 };
 
 }  // namespace Platform

@@ -20,6 +20,7 @@ bool HingeJoint2D::ApplyLive(b2Joint* joint) {
     j->EnableMotor(useMotor);
     j->SetMotorSpeed(motor.motorSpeed * Mathf::Deg2Rad);
     j->SetMaxMotorTorque(motor.maxMotorTorque);
+    applied_ = {useLimits, limits, useMotor, motor};
     return true;
 }
 

@@ -32,6 +32,21 @@ protected:
     bool SettingsChanged() const override { return false; }
     void SnapshotSettings() override {}
     bool ApplyLive(b2Joint* joint) override;
+    bool LiveChanged() const override {
+        return useLimits != applied_.useLimits || limits.min != applied_.limits.min ||
+               limits.max != applied_.limits.max || useMotor != applied_.useMotor ||
+               motor.motorSpeed != applied_.motor.motorSpeed ||
+               motor.maxMotorTorque != applied_.motor.maxMotorTorque;
+    }
+
+private:
+    struct Applied {
+        bool useLimits = false;
+        JointAngleLimits2D limits;
+        bool useMotor = false;
+        JointMotor2D motor;
+    };
+    Applied applied_;
 };
 
 }  // namespace Platform

@@ -76,6 +76,16 @@ bool Joint2D::NeedsBuild() const {
     return ConnectedB2() != nullptr;  // a disabled connected body: wait for it
 }
 
+void Joint2D::SyncForStep() {
+    if (NeedsBuild()) {
+        Build();
+    } else if (IsInWorld()) {
+        if (LiveChanged()) ApplyLive(proxy_->joint);
+        proxy_->breakForce = breakForce;
+        proxy_->breakTorque = breakTorque;
+    }
+}
+
 void Joint2D::Build() {
     dirty_ = false;
     Rigidbody2D* rb = AttachedRigidbody();

@@ -76,12 +76,16 @@ protected:
     virtual void SnapshotSettings() = 0;
     // Applies settings a joint can take without being made again; false to rebuild instead.
     virtual bool ApplyLive(b2Joint* /*joint*/) { return false; }
+    // Whether a setting ApplyLive takes differs from what it last applied (checked each step).
+    virtual bool LiveChanged() const { return false; }
 
 private:
     friend class Physics2DSystem;
 
     void Build();
     void Remove();
+    // The per-step pass: (re)build when needed, else live settings and break limits.
+    void SyncForStep();
     bool NeedsBuild() const;
     b2Body* ConnectedB2() const;
 

@@ -13,6 +13,19 @@
 namespace Platform {
 namespace {
 
+// The per-step passes visit every component once; each lives in its own allocation, so
+// fetch a few ahead: the component first, its object a little later.
+template <class T, class F>
+void ForEachPrefetched(const std::vector<T*>& v, F&& f) {
+    constexpr std::size_t kFar = 8, kNear = 4;
+    std::size_t n = v.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFar < n) __builtin_prefetch(v[i + kFar]);
+        if (i + kNear < n) __builtin_prefetch(v[i + kNear]->GetGameObject());
+        f(v[i]);
+    }
+}
+
 }  // namespace
 
 template <class T>
@@ -147,40 +160,29 @@ Collider2D* Physics2DSystem::ColliderOf(const ColliderProxy* p) const {
 void Physics2DSystem::Flush() {
     // Bodies first, so colliders attach to their current pose.
     for (Rigidbody2D* rb : bodies_) rb->ApplySettings();
+    FlushCollidersAndJoints(false);
+}
+
+void Physics2DSystem::FlushCollidersAndJoints(bool pullOwnBodies) {
     std::vector<Collider2D*> pending;
     pending.swap(pending_);
     for (Collider2D* c : pending) c->pending_ = false;
     for (Collider2D* c : pending) c->Refresh();
-    for (Collider2D* c : colliders_) {
-        if (c->NeedsRebuild()) {
-            c->Build();
-        } else {
-            c->SyncMaterialAndLayer();
-        }
-        if (c->proxy_) c->proxy_->listens = c->Listens();
-    }
-    for (Joint2D* j : joints_) {
-        if (j->NeedsBuild()) {
-            j->Build();
-        } else if (j->IsInWorld()) {
-            j->ApplyLive(j->proxy_->joint);
-            j->proxy_->breakForce = j->breakForce;
-            j->proxy_->breakTorque = j->breakTorque;
-        }
-    }
+    ForEachPrefetched(colliders_, [&](Collider2D* c) { c->SyncForStep(pullOwnBodies); });
+    ForEachPrefetched(joints_, [](Joint2D* j) { j->SyncForStep(); });
 }
 
 void Physics2DSystem::PreStep(float dt) {
-    for (Rigidbody2D* rb : bodies_) rb->PullTransform(dt);
-    for (Collider2D* c : colliders_) c->PullOwnBody();
-    Flush();
+    // Pulling applies each body's settings first.
+    ForEachPrefetched(bodies_, [dt](Rigidbody2D* rb) { rb->PullTransform(dt); });
+    FlushCollidersAndJoints(true);
 }
 
 void Physics2DSystem::PostStep() {
-    for (Rigidbody2D* rb : bodies_) {
+    ForEachPrefetched(bodies_, [](Rigidbody2D* rb) {
         b2Body* b = rb->body_;
         if (b && b->GetType() != b2_staticBody && (b->IsAwake() || rb->moved_)) rb->PushTransform();
-    }
+    });
 }
 
 void Physics2DSystem::Step(float dt) {

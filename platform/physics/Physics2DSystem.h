@@ -65,6 +65,7 @@ private:
     static void AddIndexed(std::vector<T*>& v, T* item);
     template <class T>
     static void RemoveIndexed(std::vector<T*>& v, T* item);
+    void FlushCollidersAndJoints(bool pullOwnBodies);
     void PreStep(float dt);
     void PostStep();
     void Dispatch(const ContactEvent& e, ColliderProxy* a, ColliderProxy* b);

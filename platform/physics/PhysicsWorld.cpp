@@ -205,7 +205,7 @@ JointProxy* PhysicsWorld::CreateJoint(void* owner, const b2JointDef& def) {
     p->id = nextId_++;
     p->owner = owner;
     JointProxy* raw = p.get();
-    joints_.emplace(raw->id, std::move(p));
+    joints_.push_back(std::move(p));  // ids only grow, so the list stays ordered
     ReplaceJoint(raw, def);
     return raw;
 }
@@ -226,7 +226,8 @@ void PhysicsWorld::RemoveJointFromWorld(JointProxy* proxy) {
 void PhysicsWorld::DestroyJoint(JointProxy* proxy) {
     if (!proxy) return;
     RemoveJointFromWorld(proxy);
-    joints_.erase(proxy->id);
+    auto it = JointAt(proxy->id);
+    if (it != joints_.end() && (*it)->id == proxy->id) joints_.erase(it);
 }
 
 void PhysicsWorld::CheckLayer(int layer) {
@@ -284,8 +285,25 @@ void PhysicsWorld::FillContact(ContactEvent& e, ColliderProxy* a, ColliderProxy*
     if (ProxyOf(c->GetFixtureA()) != first) e.normal = -e.normal;
 }
 
+std::vector<PhysicsWorld::PairState>::iterator PhysicsWorld::PairAt(std::uint64_t key) {
+    return std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                            [](const PairState& p, std::uint64_t k) { return p.key < k; });
+}
+
+std::vector<std::unique_ptr<JointProxy>>::iterator PhysicsWorld::JointAt(std::uint32_t id) {
+    return std::lower_bound(
+        joints_.begin(), joints_.end(), id,
+        [](const std::unique_ptr<JointProxy>& j, std::uint32_t k) { return j->id < k; });
+}
+
 void PhysicsWorld::Begin(ColliderProxy* a, ColliderProxy* b, b2Contact* contact) {
-    PairState& st = pairs_[Key(a->id, b->id)];
+    std::uint64_t key = Key(a->id, b->id);
+    auto it = PairAt(key);
+    if (it == pairs_.end() || it->key != key) {
+        it = pairs_.insert(it, PairState{});
+        it->key = key;
+    }
+    PairState& st = *it;
     if (st.touching++ > 0) return;
     st.a = a->id < b->id ? a : b;
     st.b = st.a == a ? b : a;
@@ -299,12 +317,13 @@ void PhysicsWorld::Begin(ColliderProxy* a, ColliderProxy* b, b2Contact* contact)
 }
 
 void PhysicsWorld::End(ColliderProxy* a, ColliderProxy* b) {
-    auto it = pairs_.find(Key(a->id, b->id));
-    if (it == pairs_.end()) return;
-    if (--it->second.touching > 0) return;
+    std::uint64_t key = Key(a->id, b->id);
+    auto it = PairAt(key);
+    if (it == pairs_.end() || it->key != key) return;
+    if (--it->touching > 0) return;
     ContactEvent e;
     e.phase = ContactPhase::Exit;
-    e.trigger = it->second.trigger;
+    e.trigger = it->trigger;
     pairs_.erase(it);
     FillContact(e, a, b, nullptr);
     queue_.push_back(e);
@@ -389,7 +408,7 @@ b2Contact* PhysicsWorld::FindTouchingContact(ColliderProxy* a, ColliderProxy* b)
 }
 
 void PhysicsWorld::QueueStays() {
-    for (auto& [key, st] : pairs_) {
+    for (const PairState& st : pairs_) {
         if (st.touching <= 0 || st.enteredStep == stepCount_) continue;
         ColliderProxy* a = st.a;
         ColliderProxy* b = st.b;
@@ -403,14 +422,14 @@ void PhysicsWorld::QueueStays() {
 }
 
 void PhysicsWorld::CheckJointBreaks(float invDt) {
-    for (auto& [id, j] : joints_) {
+    for (const auto& j : joints_) {
         if (!j->joint || (std::isinf(j->breakForce) && std::isinf(j->breakTorque))) continue;
         float force = j->joint->GetReactionForce(invDt).Length();
         float torque = std::fabs(j->joint->GetReactionTorque(invDt));
         if (force > j->breakForce || torque > j->breakTorque) {
             world_->DestroyJoint(j->joint);
             j->joint = nullptr;
-            breaks_.emplace_back(id, force);
+            breaks_.emplace_back(j->id, force);
         }
     }
 }
@@ -448,8 +467,8 @@ void PhysicsWorld::DeliverContacts(const ContactSink& contacts, const JointBreak
         std::vector<std::pair<std::uint32_t, float>> broken;
         broken.swap(breaks_);
         for (auto [id, force] : broken) {
-            auto it = joints_.find(id);
-            if (it != joints_.end() && breaks) breaks(it->second.get(), force);
+            auto it = JointAt(id);
+            if (it != joints_.end() && (*it)->id == id && breaks) breaks(it->get(), force);
         }
     }
 }
@@ -560,8 +579,8 @@ bool PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, RaycastHitInfo& hi
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> PhysicsWorld::TouchingPairs() const {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
-    for (const auto& [key, st] : pairs_) {
-        if (st.touching > 0) out.emplace_back(std::uint32_t(key >> 32), std::uint32_t(key));
+    for (const PairState& st : pairs_) {
+        if (st.touching > 0) out.emplace_back(std::uint32_t(st.key >> 32), std::uint32_t(st.key));
     }
     return out;
 }

@@ -28,7 +28,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -175,6 +174,7 @@ private:
     class Listener;
     // A pair lives only while both slots have fixtures, so the pointers stay valid.
     struct PairState {
+        std::uint64_t key = 0;
         ColliderProxy* a = nullptr;
         ColliderProxy* b = nullptr;
         int touching = 0;
@@ -184,6 +184,9 @@ private:
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b) {
         return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
     }
+    // The pair of key in the table ordered by key, or where it would go.
+    std::vector<PairState>::iterator PairAt(std::uint64_t key);
+    std::vector<std::unique_ptr<JointProxy>>::iterator JointAt(std::uint32_t id);
     void Begin(ColliderProxy* a, ColliderProxy* b, b2Contact* contact);
     void End(ColliderProxy* a, ColliderProxy* b);
     void EndManualPairs(ColliderProxy* proxy);
@@ -201,9 +204,9 @@ private:
     std::uint32_t masks_[kPhysicsLayerCount];
     std::uint32_t nextId_ = 1;
     std::unordered_map<std::uint32_t, std::unique_ptr<ColliderProxy>> colliders_;
-    std::map<std::uint32_t, std::unique_ptr<JointProxy>> joints_;
+    std::vector<std::unique_ptr<JointProxy>> joints_;  // ascending id (creation order)
     std::set<std::uint32_t> triggerSlots_;        // slots with trigger fixtures
-    std::map<std::uint64_t, PairState> pairs_;    // touching collider pairs
+    std::vector<PairState> pairs_;                // touching collider pairs, ascending key
     std::set<std::uint64_t> manualPairs_;         // non-dynamic trigger overlaps we found
     std::vector<ContactEvent> queue_;
     std::vector<std::pair<std::uint32_t, float>> breaks_;

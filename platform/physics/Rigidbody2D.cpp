@@ -1,7 +1,6 @@
 #include "platform/physics/Rigidbody2D.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -25,26 +24,6 @@ constexpr float kPosTolerance = 1e-5f;
 constexpr float kAngleTolerance = 1e-3f;
 
 }  // namespace
-
-static std::uint64_t TransformChainKey(const Transform* t) {
-    // Local values only (no trigonometry): equal keys mean an unmoved world pose.
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](float f) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        h = (h ^ bits) * 1099511628211ull;
-    };
-    for (bool self = true; t; t = t->Parent(), self = false) {
-        Vector3 p = t->LocalPosition(), e = t->LocalEulerAngles();
-        mix(p.x), mix(p.y), mix(p.z), mix(e.x), mix(e.y), mix(e.z);
-        if (!self) {
-            Vector3 s = t->LocalScale();
-            mix(s.x), mix(s.y), mix(s.z);
-        }
-        h = (h ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
-    }
-    return h;
-}
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Component(o),
@@ -70,7 +49,8 @@ void Rigidbody2D::OnEnable() {
         if (!system_) return;
         system_->Add(this);
     }
-    Transform* tr = GetTransform();
+    transform_ = GetTransform();
+    Transform* tr = transform_;
     Vector3 p = tr->Position();
     Vector3 e = tr->EulerAngles();
     b2BodyDef def;
@@ -244,11 +224,11 @@ std::vector<Collider2D*> Rigidbody2D::AttachedColliders() {
 void Rigidbody2D::PullTransform(float dt) {
     if (!body_) return;
     ApplySettings();
-    Transform* tr = GetTransform();
-    std::uint64_t key = TransformChainKey(tr);
+    Transform* tr = transform_;
     bool moved = false;
-    if (key != poseKey_) {
-        poseKey_ = key;
+    if (tr->Version() != seenVersion_) {
+        seenVersion_ = tr->Version();
+        parentMapValid_ = false;
         Vector3 p = tr->Position();
         Vector3 e = tr->EulerAngles();
         z_ = p.z;
@@ -313,11 +293,39 @@ void Rigidbody2D::PushTransform() {
     }
     b2Vec2 p = body_->GetPosition();
     float deg = body_->GetAngle() * Mathf::Rad2Deg;
-    Transform* tr = GetTransform();
-    tr->SetPositionAndRotation({p.x, p.y, z_}, {eulerXY_.x, eulerXY_.y, deg});
+    WritePose(transform_, {p.x, p.y, z_}, deg);
     lastPos_ = {p.x, p.y};
     lastAngle_ = deg;
-    poseKey_ = TransformChainKey(tr);
+}
+
+void Rigidbody2D::WritePose(Transform* tr, Vector3 position, float degrees) {
+    Vector3 euler{eulerXY_.x, eulerXY_.y, degrees};
+    Transform* parent = tr->Parent();
+    if (!parent || euler.x != 0.0f || euler.y != 0.0f) {
+        tr->SetPositionAndRotation(position, euler);
+        seenVersion_ = tr->Version();
+        return;
+    }
+    // Every change above this transform bumps its version, so an unchanged version means
+    // the parent map is still the one the transform itself would compute.
+    if (!parentMapValid_ || tr->Version() != seenVersion_) {
+        parentToLocal_ = parent->WorldToLocalMatrix();
+        parentOnlyZ_ = true;
+        parentZ_ = 0;
+        for (const Transform* t = parent; t; t = t->Parent()) {
+            Vector3 e = t->LocalEulerAngles();
+            if (e.x != 0.0f || e.y != 0.0f) parentOnlyZ_ = false;
+            parentZ_ += e.z;
+        }
+        parentMapValid_ = true;
+    }
+    tr->SetLocalPosition(parentToLocal_.MultiplyPoint(position));
+    if (parentOnlyZ_) {
+        tr->SetLocalEulerAngles({0, 0, degrees - parentZ_});
+    } else {
+        tr->SetEulerAngles(euler);
+    }
+    seenVersion_ = tr->Version();
 }
 
 }  // namespace Platform

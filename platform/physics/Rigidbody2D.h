@@ -11,7 +11,8 @@
 //
 // Sync: before each step a transform moved by code (tweens, drags, level scripts) teleports
 // the body there; after the step the pose of an awake body is written back to the
-// transform (world position x, y keeping z; world rotation about z).
+// transform (world position x, y keeping z; world rotation about z). Transforms whose
+// Version() did not change since the last sync are not read again.
 //
 // MovePosition / MoveRotation reach the target in the next step (the body is given the
 // velocity for it, then the velocity it had goes back for a dynamic body, zero for a
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/physics/Physics2DTypes.h"
 
 namespace Platform {
@@ -94,11 +96,14 @@ private:
     void UpdateMass();
     void PullTransform(float dt);
     void PushTransform();
+    // Writes the world pose into the transform, through the cached parent map when valid.
+    void WritePose(Transform* tr, Vector3 position, float degrees);
     void DestroyBody();
 
     Physics2DSystem* system_ = nullptr;
     int systemIndex_ = -1;
     b2Body* body_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, fixed for the component's life
     std::vector<Collider2D*> colliders_;
 
     struct Applied {
@@ -113,7 +118,13 @@ private:
     Vector2 lastPos_;
     float lastAngle_ = 0;
     float z_ = 0;
-    std::uint64_t poseKey_ = 0;  // local values of the transform chain at the last sync
+    // Transform version at the last sync; anything else means it changed since.
+    std::uint64_t seenVersion_ = ~std::uint64_t(0);
+    // The parent's world-to-local map (and its z-only rotation) as of seenVersion_.
+    bool parentMapValid_ = false;
+    bool parentOnlyZ_ = false;
+    float parentZ_ = 0;
+    Matrix4x4 parentToLocal_;
     Vector2 eulerXY_;
     std::optional<Vector2> movePosition_;
     std::optional<float> moveRotation_;
