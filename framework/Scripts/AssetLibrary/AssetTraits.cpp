@@ -1,5 +1,6 @@
 #include "framework/Scripts/AssetLibrary/AssetTraits.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -8,6 +9,8 @@
 #include "platform/engine/PrefabAsset.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 
 namespace Tovarin::Scripts::AssetLibrary {
 namespace {
@@ -53,6 +56,32 @@ std::shared_ptr<Platform::SpriteData> AssetTraits<Platform::SpriteData>::FromCon
 std::shared_ptr<Platform::SoundData> AssetTraits<Platform::SoundData>::FromContent(
     const ContentPtr& content, const AssetLoadContext&) {
     return Alias(content, content->Sound());
+}
+
+std::shared_ptr<Platform::Texture2D> AssetTraits<Platform::Texture2D>::FromContent(
+    const ContentPtr& content, const AssetLoadContext&) {
+    if (content->Kind() == Platform::ContentKind::Sprite) {
+        return Platform::Texture2D::FromSpriteData(content->Sprite());
+    }
+    return Platform::Texture2D::LoadPng(content->Bytes());
+}
+
+std::shared_ptr<Platform::Sprite> AssetTraits<Platform::Sprite>::FromContent(
+    const ContentPtr& content, const AssetLoadContext& context) {
+    auto sprite =
+        Platform::Sprite::Create(AssetTraits<Platform::Texture2D>::FromContent(content, context));
+    sprite->SetName(content->Key());
+    return sprite;
+}
+
+std::shared_ptr<Platform::AudioClip> AssetTraits<Platform::AudioClip>::FromContent(
+    const ContentPtr& content, const AssetLoadContext&) {
+    if (content->Kind() == Platform::ContentKind::Sound) {
+        return Platform::AudioClip::FromSoundData(content->Key(), content->Sound());
+    }
+    auto bytes = content->Bytes();
+    return Platform::AudioClip::FromFileImage(content->Key(),
+                                              std::vector<std::byte>(bytes.begin(), bytes.end()));
 }
 
 std::shared_ptr<Platform::PrefabAsset> AssetTraits<Platform::PrefabAsset>::FromContent(

@@ -10,6 +10,9 @@
 //   nlohmann::ordered_json  parsed JSON (.json)
 //   SpriteData, SoundData generated content (gen:sprite/..., gen:sound/...)
 //   PrefabAsset           the parsed prefab, through the asset library's PrefabLibrary cache
+//   Texture2D, Sprite     a PNG file or a gen:sprite key as a texture (a sprite over the whole
+//                         texture, pivot at the centre, named by the key)
+//   AudioClip             a WAV or Ogg Vorbis file or a gen:sound key
 //   GameObject            a template object: the prefab (one root) built dormant in the
 //                         application's template scene, destroyed when the last holder of the
 //                         result lets go. Instantiate copies of it; never change it.
@@ -28,7 +31,10 @@
 #include "platform/content/ProceduralContent.h"
 
 namespace Platform {
+class AudioClip;
 class GameObject;
+class Sprite;
+class Texture2D;
 class PrefabAsset;
 class PrefabLibrary;
 }  // namespace Platform
@@ -85,6 +91,25 @@ struct AssetTraits<Platform::GameObject> {
     static constexpr const char* Name = "GameObject";
     static std::shared_ptr<Platform::GameObject> FromContent(const ContentPtr& content,
                                                              const AssetLoadContext& context);
+};
+
+template <>
+struct AssetTraits<Platform::Texture2D> {
+    static constexpr const char* Name = "Texture2D";
+    static std::shared_ptr<Platform::Texture2D> FromContent(const ContentPtr& content,
+                                                            const AssetLoadContext&);
+};
+template <>
+struct AssetTraits<Platform::Sprite> {
+    static constexpr const char* Name = "Sprite";
+    static std::shared_ptr<Platform::Sprite> FromContent(const ContentPtr& content,
+                                                         const AssetLoadContext&);
+};
+template <>
+struct AssetTraits<Platform::AudioClip> {
+    static constexpr const char* Name = "AudioClip";
+    static std::shared_ptr<Platform::AudioClip> FromContent(const ContentPtr& content,
+                                                            const AssetLoadContext&);
 };
 
 // A content class at run time: its identity, name and conversion.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "AssetsFixture.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/engine/Handle.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 
 namespace AssetsTest {
 namespace {
@@ -40,15 +43,29 @@ TEST_F(GameAssetsTest, TypedResultsComeFromTheContent) {
     auto sprite = assets->LoadAssetAsync<Platform::SpriteData>("Sprites/Coin");
     auto sound = assets->LoadAssetAsync<Platform::SoundData>("Sounds/Ping");
     auto prefab = assets->LoadAssetAsync<Platform::PrefabAsset>("Prefabs/Crate");
-    for (const AssetHandle<>& h : {AssetHandle<>(text), AssetHandle<>(sprite), AssetHandle<>(sound),
-                                   AssetHandle<>(prefab)}) {
+    auto picture = assets->LoadAssetAsync<Platform::Sprite>("Art/button");
+    auto generated = assets->LoadAssetAsync<Platform::Sprite>(kCoinGuid);
+    auto clip = assets->LoadAssetAsync<Platform::AudioClip>("Sounds/Ping", true, "Other");
+    // Content of the wrong form fails its load instead of handing out garbage.
+    auto notAClip = assets->LoadAssetAsync<Platform::AudioClip>("Prefabs/Plain");
+    for (const AssetHandle<>& h :
+         {AssetHandle<>(text), AssetHandle<>(sprite), AssetHandle<>(sound), AssetHandle<>(prefab),
+          AssetHandle<>(picture), AssetHandle<>(generated), AssetHandle<>(notAClip)}) {
         ASSERT_TRUE(Settle(h));
-        EXPECT_EQ(h.Status(), AssetStatus::Succeeded) << h.Key() << ": " << h.Error();
+        const bool wrongForm = h == notAClip;
+        EXPECT_EQ(h.Status(), wrongForm ? AssetStatus::Failed : AssetStatus::Succeeded)
+            << h.Key() << ": " << h.Error();
     }
     EXPECT_EQ(*text.Result(), "hello from the readme\n");
     EXPECT_EQ(sprite.Result()->width, 8);
     EXPECT_GT(sound.Result()->samples.size(), 0u);
     EXPECT_EQ(prefab.Result()->Roots().size(), 1u);
+    EXPECT_EQ(picture.Result()->Texture()->Width(), 4);
+    EXPECT_EQ(picture.Result()->Name(), "Art/button");
+    EXPECT_EQ(generated.Result()->Texture()->Width(), 8);
+    EXPECT_EQ(notAClip.Operation()->FailureKind(), Platform::ErrorKind::InvalidCast);
+    // One key, two classes: the second is refused while the first is held.
+    EXPECT_FALSE(clip.IsValid());
 }
 
 TEST_F(GameAssetsTest, KeyTrackedForTheFirstSceneIsReleasedWhenThatSceneIsLeft) {
