@@ -72,7 +72,8 @@ TEST_F(CellConverter, EveryKindReadsAndWritesItsCellForm) {
     RoundTrips(date, "2024-03-01T10:20:30.1234567Z");
     Guid guid;
     ASSERT_TRUE(ParseGuid("0f8fad5b-d9cb-469f-a165-70867728950e", guid));
-    RoundTrips(guid, "\"0f8fad5b-d9cb-469f-a165-70867728950e\"");
+    EXPECT_EQ(Write(guid), "\"0f8fad5b-d9cb-469f-a165-70867728950e\"");
+    EXPECT_EQ(Read<Guid>("0f8fad5b-d9cb-469f-a165-70867728950e"), guid);
     RoundTrips(Uri{"https://example.org/a"}, "\"https://example.org/a\"");
 }
 
