@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,9 +81,11 @@ Scene MakeScene(int ragdollCount) {
     return s;
 }
 
-// Bare Box2D, the same bodies, density chosen so each body weighs 1 kg as ours do.
+// Bare Box2D, the same bodies, density chosen so each body weighs 1 kg as ours do, and our
+// bodies' default angular damping.
 struct BareWorld {
     b2World world{{0, -9.81f}};
+    std::vector<b2Body*> bodies;  // in the order of the scene
     explicit BareWorld(const Scene& s) {
         for (const auto& r : s.ragdolls) {
             std::vector<b2Body*> bones;
@@ -104,7 +107,9 @@ struct BareWorld {
         def.type = b.dynamic ? b2_dynamicBody : b2_staticBody;
         def.position.Set(b.pos.x, b.pos.y);
         def.allowSleep = false;
+        def.angularDamping = 0.05f;
         b2Body* body = world.CreateBody(&def);
+        bodies.push_back(body);
         b2FixtureDef fd;
         b2PolygonShape box;
         b2CircleShape circle;
@@ -129,6 +134,7 @@ struct BareWorld {
 struct OurWorld {
     Application app;
     Physics2DSystem& physics = Physics2DSystem::Install(app);
+    std::vector<Rigidbody2D*> bodies;  // in the order of the scene
     explicit OurWorld(const Scene& s) {
         int n = 0;
         for (const auto& r : s.ragdolls) {
@@ -152,6 +158,7 @@ struct OurWorld {
         GameObject* go = GameObject::Create(b.name, parent);
         go->GetTransform()->SetPosition(b.pos);
         auto* rb = go->AddComponent<Rigidbody2D>();
+        bodies.push_back(rb);
         rb->bodyType = b.dynamic ? RigidbodyType2D::Dynamic : RigidbodyType2D::Static;
         rb->canSleep = false;
         if (b.size.y == 0) {
@@ -171,11 +178,26 @@ void BM_BareBox2D(benchmark::State& state) {
 }
 
 void BM_OurLayer(benchmark::State& state) {
-    OurWorld w(MakeScene(static_cast<int>(state.range(0))));
+    Scene scene = MakeScene(static_cast<int>(state.range(0)));
+    OurWorld w(scene);
+    BareWorld bare(scene);
     for (int i = 0; i < 60; ++i) {
         w.physics.Step(kStep);
         w.physics.DeliverContacts();
+        bare.world.Step(kStep, 8, 3);
     }
+    // Both sides move the same: the largest distance between a body and its bare twin, and
+    // between a body and its transform, after the settling second.
+    float apart = 0, unsynced = 0;
+    for (std::size_t i = 0; i < w.bodies.size(); ++i) {
+        Vector2 ours = w.bodies[i]->Position();
+        b2Vec2 theirs = bare.bodies[i]->GetPosition();
+        apart = std::max(apart, (ours - Vector2(theirs.x, theirs.y)).Magnitude());
+        Vector3 t = w.bodies[i]->GetTransform()->Position();
+        unsynced = std::max(unsynced, (ours - Vector2(t.x, t.y)).Magnitude());
+    }
+    state.counters["apart"] = apart;
+    state.counters["unsynced"] = unsynced;
     for (auto _ : state) {
         w.physics.Step(kStep);
         w.physics.DeliverContacts();

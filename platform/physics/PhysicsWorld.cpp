@@ -470,6 +470,9 @@ void PhysicsWorld::DeliverContacts(const ContactSink& contacts, const JointBreak
             auto it = JointAt(id);
             if (it != joints_.end() && (*it)->id == id && breaks) breaks(it->get(), force);
         }
+        // Keep the buffer's room for the next step unless a handler queued more.
+        batch.clear();
+        if (queue_.empty()) queue_.swap(batch);
     }
 }
 
