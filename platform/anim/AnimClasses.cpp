@@ -1,11 +1,14 @@
 #include "platform/anim/AnimClasses.h"
 
+#include "platform/anim/RagdollBlast.h"
 #include "platform/anim/Rope.h"
 #include "platform/anim/RopeNode.h"
+#include "platform/anim/RopeTack.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonRagdoll2D.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/PrefabReferences.h"
 #include "platform/render/Renderer.h"
 
 namespace Platform {
@@ -21,6 +24,7 @@ void RegisterAnimClasses(Registry& reg) {
         .Field("material", &Renderer::material)
         .Field("skeletonDataAsset", &SkeletonAnimation::skeletonDataAsset)
         .Field("initialSkinName", &SkeletonAnimation::initialSkinName)
+        .Field("initialSkins", &SkeletonAnimation::initialSkins)
         .Field("animationName", &SkeletonAnimation::animationName)
         .Field("loop", &SkeletonAnimation::loop)
         .Field("timeScale", &SkeletonAnimation::timeScale)
@@ -55,6 +59,25 @@ void RegisterAnimClasses(Registry& reg) {
         .Field("lineWidth", &Rope::lineWidth)
         .Field("color", &Rope::color);
     reg.Add<RopeNode>("RopeNode", "Platform.RopeNode").Base<Component>();
+    reg.Add<RopeTack>("RopeTack", "Platform.RopeTack")
+        .Base<Component>()
+        .Field("ragdoll", &RopeTack::ragdoll)
+        .Field("boneName", &RopeTack::boneName)
+        .Field("connectBoneOffset", &RopeTack::connectBoneOffset);
+    reg.Add<RagdollBlast>("RagdollBlast", "Platform.RagdollBlast")
+        .Base<Component>()
+        .Field("ragdoll", &RagdollBlast::ragdoll)
+        .Field("delay", &RagdollBlast::delay)
+        .Field("impulse", &RagdollBlast::impulse)
+        .Field("breakChance", &RagdollBlast::breakChance)
+        .Field("bloodCount", &RagdollBlast::bloodCount)
+        .Field("seed", &RagdollBlast::seed)
+        .Field("skins", &RagdollBlast::skins);
+    // Reference fields of these types can be filled from prefabs.
+    PrefabReferences::Register<SkeletonAnimation>("SkeletonAnimation");
+    PrefabReferences::Register<SkeletonRagdoll2D>("SkeletonRagdoll2D");
+    PrefabReferences::Register<Rope>("Rope");
+    PrefabReferences::Register<RopeNode>("RopeNode");
 }
 
 }  // namespace Platform

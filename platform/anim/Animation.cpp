@@ -22,8 +22,9 @@ TimelineKey BoneTimeline::Evaluate(float t) const {
 Animation::Animation(std::string name, std::vector<BoneTimeline> timelines, float duration)
     : name_(std::move(name)), timelines_(std::move(timelines)), duration_(duration) {
     for (auto& tl : timelines_)
-        std::stable_sort(tl.keys.begin(), tl.keys.end(),
-                         [](const TimelineKey& a, const TimelineKey& b) { return a.time < b.time; });
+        std::stable_sort(
+            tl.keys.begin(), tl.keys.end(),
+            [](const TimelineKey& a, const TimelineKey& b) { return a.time < b.time; });
     std::erase_if(timelines_, [](const BoneTimeline& tl) { return tl.keys.empty(); });
 }
 

@@ -37,8 +37,14 @@ void Bone::SetWorldPose(Vector2 position, float rotationDegrees) {
     worldX_ = position.x, worldY_ = position.y;
 }
 
-float Bone::WorldRotation() const { return std::atan2(c_, a_) * Mathf::Rad2Deg; }
-float Bone::WorldScaleX() const { return std::sqrt(a_ * a_ + c_ * c_); }
-float Bone::WorldScaleY() const { return std::sqrt(b_ * b_ + d_ * d_); }
+float Bone::WorldRotation() const {
+    return std::atan2(c_, a_) * Mathf::Rad2Deg;
+}
+float Bone::WorldScaleX() const {
+    return std::sqrt(a_ * a_ + c_ * c_);
+}
+float Bone::WorldScaleY() const {
+    return std::sqrt(b_ * b_ + d_ * d_);
+}
 
 }  // namespace Platform

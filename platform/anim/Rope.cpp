@@ -38,7 +38,9 @@ void Rope::Update() {
     if (built_ && settings.nodeCount != builtCount_) Rebuild();
 }
 
-void Rope::OnDestroy() { Clear(); }
+void Rope::OnDestroy() {
+    Clear();
+}
 
 void Rope::Rebuild() {
     Clear();

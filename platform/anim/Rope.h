@@ -66,7 +66,7 @@ public:
     Handle<GameObject> endTack;
     float length = 3;
     float nodeWidth = 0.08f;
-    float nodeMass = 0.2f;
+    float nodeMass = 0.5f;
     float gravityScale = 1;
     float linearDrag = 0;
     float angularDrag = 0.5f;

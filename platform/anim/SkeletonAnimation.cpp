@@ -15,6 +15,7 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
     : Renderer(other),
       skeletonDataAsset(other.skeletonDataAsset),
       initialSkinName(other.initialSkinName),
+      initialSkins(other.initialSkins),
       animationName(other.animationName),
       loop(other.loop),
       timeScale(other.timeScale),
@@ -23,7 +24,9 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
 
 SkeletonAnimation::~SkeletonAnimation() = default;
 
-void SkeletonAnimation::Awake() { Initialize(); }
+void SkeletonAnimation::Awake() {
+    Initialize();
+}
 
 void SkeletonAnimation::Initialize(bool overwrite) {
     if (skeleton_ && !overwrite) return;
@@ -40,13 +43,19 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     state_ = std::make_unique<AnimationState>(data_);
     if (!initialSkinName.empty() && data_->FindSkin(initialSkinName))
         skeleton_->SetSkin(initialSkinName);
+    if (!initialSkins.empty()) {
+        auto combined = std::make_shared<Skin>("combined");
+        for (const std::string& name : initialSkins)
+            if (SkinPtr skin = data_->FindSkin(name)) combined->AddSkin(*skin);
+        skeleton_->SetSkin(combined);
+    }
     skeleton_->SetSlotsToSetupPose();
     if (!animationName.empty()) {
         if (data_->FindAnimation(animationName))
             state_->SetAnimation(0, animationName, loop);
         else
-            Console::Error("SkeletonAnimation on '" + Name() + "': no animation '" +
-                           animationName + "'");
+            Console::Error("SkeletonAnimation on '" + Name() + "': no animation '" + animationName +
+                           "'");
     }
     ApplyNow();
 }
@@ -141,8 +150,8 @@ void SkeletonAnimation::Render(const RenderContext& ctx) {
                     float rad = s.rotation * Mathf::Deg2Rad;
                     float cs = std::cos(rad), sn = std::sin(rad);
                     float hw = s.size.x * 0.5f, hh = s.size.y * 0.5f;
-                    const std::array<Vector2, 4> corners{
-                        Vector2{-hw, -hh}, Vector2{hw, -hh}, Vector2{hw, hh}, Vector2{-hw, hh}};
+                    const std::array<Vector2, 4> corners{Vector2{-hw, -hh}, Vector2{hw, -hh},
+                                                         Vector2{hw, hh}, Vector2{-hw, hh}};
                     pts.clear();
                     for (Vector2 k : corners)
                         pts.push_back(screen(bone.LocalToWorld(

@@ -5,8 +5,10 @@
 // Set-up: the skeleton comes from the content key in `skeletonDataAsset` (loaded in Awake;
 // a failed load writes one console error and leaves the component without a skeleton) or
 // from SetSkeletonData. Initialising makes the skeleton, sets `initialSkinName` when the data
-// has that skin, poses the setup pose and starts `animationName` on track 0 with `loop` when
-// it is set. Without a skeleton every call below is a no-op and the getters answer null.
+// has that skin, then, when `initialSkins` is not empty, one skin combining those (later ones
+// over earlier ones; names the data lacks are skipped), poses the setup pose and starts
+// `animationName` on track 0 with `loop` when it is set. Without a skeleton every call below is a
+// no-op and the getters answer null.
 //
 // Frame: Update advances the state by the scaled frame delta x timeScale and applies it;
 // LateUpdate (after tweens, so tweened bone scales show the same frame) derives the world
@@ -20,6 +22,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/Skeleton.h"
@@ -68,6 +71,7 @@ public:
     // Fields (registered under these names).
     std::string skeletonDataAsset;  // content key, e.g. "Skeletons/StickFigure"
     std::string initialSkinName = "default";
+    std::vector<std::string> initialSkins;
     std::string animationName;
     bool loop = true;
     float timeScale = 1;

@@ -50,13 +50,20 @@ AttachmentShape ParseShape(const Json& j, std::string_view origin, const std::st
     if (!j.is_object()) Fail(origin, where + ": a shape must be an object");
     AttachmentShape s;
     std::string type = Text(j, "type", origin, where);
-    if (type == "circle") s.type = ShapeType::Circle;
-    else if (type == "box") s.type = ShapeType::Box;
-    else if (type == "line") s.type = ShapeType::Line;
-    else if (type == "polyline") s.type = ShapeType::Polyline;
-    else if (type == "polygon") s.type = ShapeType::Polygon;
-    else if (type == "sprite") s.type = ShapeType::Sprite;
-    else Fail(origin, where + ": unknown shape type '" + type + "'");
+    if (type == "circle")
+        s.type = ShapeType::Circle;
+    else if (type == "box")
+        s.type = ShapeType::Box;
+    else if (type == "line")
+        s.type = ShapeType::Line;
+    else if (type == "polyline")
+        s.type = ShapeType::Polyline;
+    else if (type == "polygon")
+        s.type = ShapeType::Polygon;
+    else if (type == "sprite")
+        s.type = ShapeType::Sprite;
+    else
+        Fail(origin, where + ": unknown shape type '" + type + "'");
     if (auto it = j.find("color"); it != j.end()) {
         auto c = ParseAnimColor(*it);
         if (!c) Fail(origin, where + ": bad colour " + it->dump());
@@ -76,9 +83,10 @@ AttachmentShape ParseShape(const Json& j, std::string_view origin, const std::st
         for (const Json& p : *it) s.points.push_back(Point(p, origin, where));
     }
     s.sprite = Text(j, "sprite", origin, where);
-    size_t need = s.type == ShapeType::Line ? 2 : s.type == ShapeType::Polygon ? 3
-                  : s.type == ShapeType::Polyline                           ? 2
-                                                                            : 0;
+    size_t need = s.type == ShapeType::Line       ? 2
+                  : s.type == ShapeType::Polygon  ? 3
+                  : s.type == ShapeType::Polyline ? 2
+                                                  : 0;
     if (s.points.size() < need)
         Fail(origin, where + ": a " + type + " needs at least " + std::to_string(need) + " points");
     if (s.type == ShapeType::Sprite && s.sprite.empty())
@@ -202,9 +210,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(const nlohmann::order
             for (const auto& [slotName, ja] : js.items()) {
                 int slot = data->FindSlotIndex(slotName);
                 if (slot < 0) Fail(origin, where + ": unknown slot '" + slotName + "'");
-                skin->SetAttachment(
-                    slot, ParseAttachment(ja, skinName + "/" + slotName, origin,
-                                          where + " slot '" + slotName + "'"));
+                skin->SetAttachment(slot, ParseAttachment(ja, skinName + "/" + slotName, origin,
+                                                          where + " slot '" + slotName + "'"));
             }
             data->skins_.push_back(skin);
             if (skinName == "default") data->defaultSkin_ = skin;
@@ -227,10 +234,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(const nlohmann::order
                         BoneTimeline tl;
                         tl.bone = bone;
                         std::string w = where + " bone '" + boneName + "' " + kindName;
-                        if (kindName == "rotate") tl.kind = TimelineKind::Rotate;
-                        else if (kindName == "translate") tl.kind = TimelineKind::Translate;
-                        else if (kindName == "scale") tl.kind = TimelineKind::Scale;
-                        else Fail(origin, w + ": unknown timeline");
+                        if (kindName == "rotate")
+                            tl.kind = TimelineKind::Rotate;
+                        else if (kindName == "translate")
+                            tl.kind = TimelineKind::Translate;
+                        else if (kindName == "scale")
+                            tl.kind = TimelineKind::Scale;
+                        else
+                            Fail(origin, w + ": unknown timeline");
                         if (!jkeys.is_array()) Fail(origin, w + ": keys must be a list");
                         float dflt = tl.kind == TimelineKind::Scale ? 1.0f : 0.0f;
                         for (const Json& k : jkeys) {
@@ -272,7 +283,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view key) {
     return data;
 }
 
-void SkeletonData::ClearCache() { Cache().clear(); }
+void SkeletonData::ClearCache() {
+    Cache().clear();
+}
 
 const BoneData* SkeletonData::FindBone(std::string_view name) const {
     int i = FindBoneIndex(name);

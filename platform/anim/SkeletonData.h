@@ -28,12 +28,11 @@
 // KeyNotFoundError for a missing file) and FormatError for a malformed one; loads are cached
 // per key. Main thread only.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Skin.h"

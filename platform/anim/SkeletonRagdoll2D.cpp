@@ -38,10 +38,13 @@ void SkeletonRagdoll2D::Update() {
     if (built_) updatedOnce_ = true;
 }
 
-void SkeletonRagdoll2D::OnDestroy() { Unhook(); }
+void SkeletonRagdoll2D::OnDestroy() {
+    Unhook();
+}
 
 void SkeletonRagdoll2D::Unhook() {
-    if (SkeletonAnimation* sa = skeletonAnimation_.Get(); sa && hook_) sa->UpdateWorld().Remove(hook_);
+    if (SkeletonAnimation* sa = skeletonAnimation_.Get(); sa && hook_)
+        sa->UpdateWorld().Remove(hook_);
     hook_ = 0;
 }
 

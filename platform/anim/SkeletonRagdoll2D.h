@@ -4,8 +4,8 @@
 //
 // Building (Apply, run by Start when applyOnStart is set): for the starting bone (by name;
 // empty = every bone but the root bone) and all its descendants, leaving out stop bones and
-// what hangs below them, one new object per bone, named after the bone, is added as a direct child of this
-// object, placed at the bone's world pose, on `colliderLayer` (or this object's layer when
+// what hangs below them, one new object per bone, named after the bone, is added as a direct child
+// of this object, placed at the bone's world pose, on `colliderLayer` (or this object's layer when
 // -1), with
 //   - a Rigidbody2D: mass rootMass x massFalloffFactor^depth (depth 0 at the top bones),
 //     gravityScale, linearDrag, angularDrag;
@@ -62,8 +62,8 @@ public:
     std::vector<std::string> stopBoneNames;
     bool applyOnStart = true;
     float thickness = 0.125f;
-    float rootMass = 20;
-    float massFalloffFactor = 0.4f;
+    float rootMass = 1;
+    float massFalloffFactor = 0.6f;
     float gravityScale = 1;
     float linearDrag = 0;
     float angularDrag = 0.05f;

@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "platform/anim/AnimClasses.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Application.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     Platform::Registry& reg = Platform::Registry::Instance();
     Platform::RegisterEngineClasses(reg);
     Platform::RegisterRenderClasses(reg);
+    Platform::RegisterAnimClasses(reg);
     try {
         return Run(o);
     } catch (const std::exception& e) {

@@ -13,9 +13,9 @@
 namespace Platform::AnimTest {
 namespace {
 
-const char* const kBones[] = {"head",    "hip",    "arm_L",   "fore_arm_L", "arm_R",
-                              "fore_arm_R", "thigh_L", "calf_L", "thigh_R",    "calf_R",
-                              "target",  "pupil_L", "pupil_R", "mouth"};
+const char* const kBones[] = {"head",       "hip",     "arm_L",   "fore_arm_L", "arm_R",
+                              "fore_arm_R", "thigh_L", "calf_L",  "thigh_R",    "calf_R",
+                              "target",     "pupil_L", "pupil_R", "mouth"};
 
 class Ragdoll : public AnimFixture {
 protected:
@@ -126,7 +126,8 @@ std::map<std::string, float> JointGaps(SkeletonRagdoll2D* ragdoll,
     for (const auto& [name, local] : onParent) {
         GameObject* bone = ragdoll->GetBoneObject(name);
         Transform* parent = ragdoll->GetJoint(name)->connectedBody->GetTransform();
-        gaps[name] = Vector3::Distance(bone->GetTransform()->Position(), parent->TransformPoint(local));
+        gaps[name] =
+            Vector3::Distance(bone->GetTransform()->Position(), parent->TransformPoint(local));
     }
     return gaps;
 }
@@ -171,7 +172,8 @@ TEST_F(Ragdoll, DrawnSkeletonFollowsTheBodiesAlsoWhenDisabled) {
         EXPECT_NEAR(drawn.x, expect.x, 1e-3) << name;
         EXPECT_NEAR(drawn.y, expect.y, 1e-3) << name;
         EXPECT_NEAR(Mathf::DeltaAngle(sk->FindBone(name)->WorldRotation(), t->EulerAngles().z), 0,
-                    0.1) << name;
+                    0.1)
+            << name;
     }
     // Removing the rag-doll hands the bones back to the animation.
     ragdoll->Remove();

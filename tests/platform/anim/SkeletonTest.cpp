@@ -39,7 +39,9 @@ std::shared_ptr<const SkeletonData> Small() {
     return SkeletonData::FromJson(Json::parse(kSmall), "small.json");
 }
 
-float Radius(const Slot& s) { return s.attachment ? s.attachment->shapes.at(0).radius : -1; }
+float Radius(const Slot& s) {
+    return s.attachment ? s.attachment->shapes.at(0).radius : -1;
+}
 
 TEST(SkeletonData, ParsesBonesSlotsSkinsAndWorldTransforms) {
     auto data = Small();
@@ -68,15 +70,20 @@ TEST(SkeletonData, MalformedDocumentsNameTheProblem) {
         {R"({"bones": [{"name": "r"}, {"name": "a", "parent": "x"}]})", "parent 'x'"},
         {R"({"bones": [{"name": "r"}, {"name": "r", "parent": "r"}]})", "duplicate bone"},
         {R"({"bones": [{"name": "r"}, {"name": "a"}]})", "only the first bone"},
-        {R"({"bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "q"}]})", "unknown bone 'q'"},
+        {R"({"bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "q"}]})",
+         "unknown bone 'q'"},
         {R"({"bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r"}],
-             "skins": {"k": {"s": {"type": "hexagon"}}}})", "unknown shape type 'hexagon'"},
+             "skins": {"k": {"s": {"type": "hexagon"}}}})",
+         "unknown shape type 'hexagon'"},
         {R"({"bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r"}],
-             "skins": {"k": {"nope": {"type": "circle"}}}})", "unknown slot 'nope'"},
+             "skins": {"k": {"nope": {"type": "circle"}}}})",
+         "unknown slot 'nope'"},
         {R"({"bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r"}],
-             "skins": {"k": {"s": {"type": "circle", "color": "#12"}}}})", "bad colour"},
+             "skins": {"k": {"s": {"type": "circle", "color": "#12"}}}})",
+         "bad colour"},
         {R"({"bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r"}],
-             "skins": {"k": {"s": {"type": "line", "points": [[0, 0]]}}}})", "at least 2 points"},
+             "skins": {"k": {"s": {"type": "line", "points": [[0, 0]]}}}})",
+         "at least 2 points"},
         {R"({"bones": [{"name": "r", "limits": [5, -5]}]})", "limits must be"},
         {R"({"bones": [{"name": "r", "x": "far"}]})", "'x' is not a number"},
         {R"({"bones": [{"name": "r"}], "animations": {"a": {"bones": {"r": {"shear": []}}}}})",
@@ -175,11 +182,12 @@ class SkeletonComponent : public AnimFixture {};
 
 TEST_F(SkeletonComponent, FigureAssetHasTheBonesAndSkinsTheGameNames) {
     auto data = SkeletonData::Load("Skeletons/StickFigure");
-    for (const char* bone : {"head", "hip", "arm_L", "fore_arm_L", "arm_R", "fore_arm_R", "thigh_L",
-                             "calf_L", "thigh_R", "calf_R", "target", "pupil_L", "pupil_R", "mouth"})
+    for (const char* bone :
+         {"head", "hip", "arm_L", "fore_arm_L", "arm_R", "fore_arm_R", "thigh_L", "calf_L",
+          "thigh_R", "calf_R", "target", "pupil_L", "pupil_R", "mouth"})
         EXPECT_NE(data->FindBone(bone), nullptr) << bone;
-    std::vector<std::string> skins = {"default", "body/normal", "head/head", "head/head2",
-                                      "head_burning", "head_burning2", "head_ice", "head_ice2",
+    std::vector<std::string> skins = {"default",      "body/normal",   "head/head", "head/head2",
+                                      "head_burning", "head_burning2", "head_ice",  "head_ice2",
                                       "mouth/mouth3", "mouth/mouth22"};
     for (int i = 1; i <= 36; ++i) skins.push_back("face/face" + std::to_string(i));
     for (const auto& s : skins) EXPECT_NE(data->FindSkin(s), nullptr) << s;
