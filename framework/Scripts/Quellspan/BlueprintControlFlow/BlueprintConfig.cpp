@@ -1,0 +1,21 @@
+#include "framework/Scripts/Quellspan/BlueprintControlFlow/BlueprintConfig.h"
+
+#include "platform/net/Files.h"
+
+namespace Quellspan::BlueprintControlFlow {
+
+std::string BlueprintConfig::FetchBlueprintUri() const {
+    std::string uri = fetchBlueprintUri;
+    if (auto at = uri.find("{0}"); at != std::string::npos) {
+        uri.replace(at, 3, currentBlueprintVersion);
+    }
+    return uri;
+}
+
+std::string BlueprintConfig::BlueprintZipFilepath() const {
+    std::string folder =
+        persistentDataPath.empty() ? Platform::Files::PersistentDataPath().string() : persistentDataPath;
+    return folder + "/Blueprints_v" + currentBlueprintVersion + ".zip";
+}
+
+}  // namespace Quellspan::BlueprintControlFlow
