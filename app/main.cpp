@@ -1,6 +1,4 @@
 // ragdoll-puzzle: starts the game in a window, or headless on a fixed 60 Hz virtual clock.
-#include <SDL.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -8,9 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Application.h"
-#include "platform/render/RenderSystem.h"
+#include "app/FoundationServices.h"
+#include "app/GameHost.h"
+#include "framework/Scripts/Utilities/FoundationClasses.h"
+#include "platform/core/Registry.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/Texture2D.h"
 
 namespace {
 
@@ -53,67 +54,32 @@ bool ParseArgs(int argc, char** argv, Options& out) {
     return true;
 }
 
-Platform::ApplicationOptions AppOptions(const Options& opt) {
-    Platform::ApplicationOptions o;
-    o.headless = opt.headless;
-    o.dataDir = opt.dataDir;
-    return o;
-}
-
-// Headless: the null backend, or the off-screen SDL backend when the last frame is wanted
-// as a PNG (--png).
-int RunHeadless(const Options& opt) {
-    Platform::Application app(AppOptions(opt));
-    std::shared_ptr<Platform::SdlRenderer> offscreen;
+// Headless runs draw through the null backend, or off-screen when the last frame is wanted as a
+// PNG (--png); the window runs on the real clock.
+int Run(const Options& opt) {
+    GameHostOptions hostOptions;
+    hostOptions.headless = opt.headless;
+    hostOptions.offscreen = opt.headless && !opt.png.empty();
+    hostOptions.dataDir = opt.dataDir;
+    std::unique_ptr<GameHost> host;
     try {
-        if (!opt.png.empty()) offscreen = Platform::SdlRenderer::CreateOffscreen(540, 960);
+        host = std::make_unique<GameHost>(hostOptions);
+        Tovarin::Scripts::Utilities::RegisterFoundationClasses(Platform::Registry::Instance());
+        host->Project().AddInstaller(RagdollPuzzle::InstallFoundationServices);
+        host->Start();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
         return 1;
     }
-    Platform::RenderSystem::Install(app, offscreen);
-    long frames = opt.frames < 0 ? 60 : opt.frames;
-    int code = app.Run(frames);
-    std::printf("ran %ld frames (%.3f s virtual)\n", app.FrameCount(), app.UnscaledTime());
-    if (offscreen) {
-        try {
-            offscreen->ReadPixels()->SavePng(opt.png);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
-            return 1;
-        }
-    }
-    return code;
-}
-
-// The window: the SDL backend on the real clock. Window events are read in the Input stage.
-int RunWindowed(const Options& opt) {
-    std::shared_ptr<Platform::SdlRenderer> window;
-    try {
-        window = Platform::SdlRenderer::CreateWindow();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
-        return 1;
-    }
-    Platform::Application app(AppOptions(opt));
-    Platform::RenderSystem::Install(app, window);
-    app.AddStageHandler(Platform::FrameStage::Input, [&] {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) app.Quit(0);
-            if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.SetFocused(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.SetFocused(false);
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.SetPaused(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) app.SetPaused(false);
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window->OnResized();
-            }
-        }
-    });
-    int code = app.Run(opt.frames);
+    long frames = opt.headless && opt.frames < 0 ? 60 : opt.frames;
+    int code = host->Run(frames);
+    if (opt.headless)
+        std::printf("ran %ld frames (%.3f s virtual)\n", host->App().FrameCount(),
+                    host->App().UnscaledTime());
     if (!opt.png.empty()) {
         try {
-            window->ReadPixels()->SavePng(opt.png);
+            if (!host->Sdl()) throw std::runtime_error("no pixels to save on this renderer");
+            host->Sdl()->ReadPixels()->SavePng(opt.png);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
             return 1;
@@ -127,5 +93,5 @@ int RunWindowed(const Options& opt) {
 int main(int argc, char** argv) {
     Options opt;
     if (!ParseArgs(argc, argv, opt)) return 2;
-    return opt.headless ? RunHeadless(opt) : RunWindowed(opt);
+    return Run(opt);
 }

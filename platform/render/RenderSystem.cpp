@@ -12,7 +12,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
+#include "platform/device/Screen.h"
 #include "platform/render/SdlRenderer.h"
 
 namespace Platform {
@@ -82,7 +82,8 @@ std::vector<std::string> RenderSystem::LayerNames() const {
 
 void RenderSystem::RenderFrame() {
     IRenderer& r = *renderer_;
-    Screen::SetSize(r.Width(), r.Height());
+    // A minimised window can report 0; the screen is never smaller than one pixel.
+    Screen::SetSize(std::max(1, r.Width()), std::max(1, r.Height()));
     stats_ = {};
     r.BeginFrame();
     r.Clear(Color::Black());

@@ -5,7 +5,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/Screen.h"
+#include "platform/device/Screen.h"
 
 namespace Platform {
 namespace {

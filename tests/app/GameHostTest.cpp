@@ -1,0 +1,79 @@
+// The program's platform assembly, booted headless the way main() boots it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/FoundationServices.h"
+#include "app/GameHost.h"
+#include "framework/Scripts/Utilities/FoundationClasses.h"
+#include "platform/content/ContentRoot.h"
+#include "platform/core/Console.h"
+#include "platform/engine/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/storage/UserDataFolder.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/Texture2D.h"
+
+namespace {
+
+class GameHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("rp-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override {
+        Platform::KeyValueStore::SetCurrent(nullptr);
+        Platform::UserDataFolder::ClearOverride();
+        Platform::ContentRoot::ResetToDefault();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(GameHostTest, QuitSavesAllDataToTheStoreOfTheDataFolder) {
+    Platform::ConsoleCapture console;
+    {
+        GameHostOptions options;
+        options.dataDir = dir.string();
+        GameHost host(options);
+        Tovarin::Scripts::Utilities::RegisterFoundationClasses(Platform::Registry::Instance());
+        host.Project().AddInstaller(RagdollPuzzle::InstallFoundationServices);
+        host.Start();
+        EXPECT_EQ(host.Run(5), 0);
+    }
+    EXPECT_TRUE(console.Contains("--Init Log service!--"));
+    EXPECT_TRUE(console.Contains("Saved all data"));
+
+    Platform::KeyValueStore::SetCurrent(nullptr);
+    Platform::SqliteKeyValueStore reopened(dir / "store.sqlite");
+    EXPECT_TRUE(reopened.HasKey("LD-SoundSetting"));
+    EXPECT_NE(reopened.GetString("LD-SoundSetting").find("MusicValue"), std::string::npos);
+}
+
+TEST_F(GameHostTest, OffscreenHostHasPixelsAndSceneLoadsGetContainers) {
+    Platform::ContentRoot::Set(std::filesystem::path(RP_TEST_DATA_DIR) / "app");
+    GameHostOptions options;
+    options.dataDir = dir.string();
+    options.offscreen = true;
+    options.width = 64;
+    options.height = 96;
+    GameHost host(options);
+    host.Start();
+    ASSERT_NE(host.Sdl(), nullptr);
+    Platform::Scene* scene = host.App().Scenes().LoadScene("Empty");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(Platform::GameObject::Find("Marker"), nullptr) << "built from Scenes/Empty.json";
+    EXPECT_NE(host.Project().SceneContainer(*scene), nullptr);
+    host.Run(2);
+    auto pixels = host.Sdl()->ReadPixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->Width(), 64);
+}
