@@ -3,89 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TemplateAssets.h"
-#include "TestPresenters.h"
-#include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenInfoAttribute.h"
-#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenManager.h"
-#include "framework/Scripts/Utilities/LogService/LogService.h"
-#include "platform/di/DiContainer.h"
-#include "platform/engine/EngineClasses.h"
-#include "platform/engine/ProjectContext.h"
+#include "ManagerFixture.h"
 
 namespace UiTest {
 namespace {
 
 using P::ScreenStatus;
 using ::testing::ElementsAre;
-using Tovarin::Scripts::UIModule::ScreenFlow::Managers::ScreenManager;
 using namespace Tovarin::Scripts::UIModule::ScreenFlow::Signals;
 
-class ScreenManagerTest : public UiFixture {
-protected:
-    ScreenManagerTest() {
-        auto& reg = Platform::Registry::Instance();
-        reg.Clear();
-        Platform::RegisterEngineClasses(reg);
-        reg.Add<ScreenA>("ScreenA", "Tests.ScreenA").Meta(P::ScreenInfoAttribute("UIScreenA"));
-        reg.Add<ScreenB>("ScreenB", "Tests.ScreenB").Meta(P::ScreenInfoAttribute("UIScreenB"));
-        reg.Add<PopupP>("PopupP", "Tests.PopupP").Meta(P::PopupInfoAttribute("UIPopupP"));
-        reg.Add<OverlayQ>("OverlayQ", "Tests.OverlayQ")
-            .Meta(P::PopupInfoAttribute("UIOverlayQ", true, false, true));
-        ScreenA::sJournal = ScreenB::sJournal = PopupP::sJournal = OverlayQ::sJournal = &journal;
-
-        assets = std::make_shared<TemplateAssets>();
-        assets->AddTemplate<MainScreenView>("UIScreenA")->journal = &journal;
-        assets->AddTemplate<OtherScreenView>("UIScreenB")->journal = &journal;
-        assets->AddTemplate<PopupView>("UIPopupP")->journal = &journal;
-        assets->AddTemplate<OverlayView>("UIOverlayQ")->journal = &journal;
-
-        project = std::make_unique<Platform::ProjectContext>(app);
-        project->AddInstaller([this](Platform::DiContainer& c) {
-            c.Bind<Platform::SignalBus>().FromInstance(bus);
-        });
-        project->Start();
-
-        auto* canvas = Platform::GameObject::Create("Canvas");
-        show = Platform::GameObject::Create("Show", canvas->GetTransform())->GetTransform();
-        hidden = Platform::GameObject::Create("Hidden", canvas->GetTransform())->GetTransform();
-        overlay = Platform::GameObject::Create("Overlay", canvas->GetTransform())->GetTransform();
-        manager = Platform::GameObject::Create("ScreenManager")
-                      ->AddComponent<ScreenManager>(
-                          bus, std::make_shared<Tovarin::Scripts::Utilities::LogService::LogService>(),
-                          assets);
-        manager->SetCurrentRootScreen(show);
-        manager->SetCurrentHiddenRoot(hidden);
-        manager->SetCurrentOverlayRoot(overlay);
-    }
-    ~ScreenManagerTest() override {
-        ScreenA::sJournal = ScreenB::sJournal = PopupP::sJournal = OverlayQ::sJournal = nullptr;
-        Platform::Registry::Instance().Clear();
-    }
-
-    template <class T>
-    std::shared_ptr<T> Open() {
-        auto task = manager->OpenScreen<T>();
-        Frame();  // popups open their view after the frame ends
-        EXPECT_TRUE(task.IsCompletedSuccessfully());
-        return task.GetResult();
-    }
-    std::vector<std::string> Stack() const {
-        std::vector<std::string> ids;
-        for (auto& p : manager->ActiveScreens()) ids.push_back(p->ScreenId());
-        return ids;
-    }
-    std::string Current() const {
-        auto& c = manager->CurrentActiveScreen().Value();
-        return c ? c->ScreenId() : "-";
-    }
-
-    std::shared_ptr<TemplateAssets> assets;
-    std::unique_ptr<Platform::ProjectContext> project;
-    Platform::Transform* show = nullptr;
-    Platform::Transform* hidden = nullptr;
-    Platform::Transform* overlay = nullptr;
-    ScreenManager* manager = nullptr;
-};
+class ScreenManagerTest : public ManagerFixture {};
 
 TEST_F(ScreenManagerTest, ScreenOverScreenHidesItAndClosingTheTopReopensItWithAFreshBind) {
     auto a = Open<ScreenA>();

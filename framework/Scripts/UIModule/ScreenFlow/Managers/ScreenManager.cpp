@@ -30,7 +30,7 @@ bool IsPopup(const IScreenPresenter& p) { return dynamic_cast<const IPopupPresen
 }  // namespace
 
 ScreenManager::ScreenManager(std::shared_ptr<Platform::SignalBus> signalBus,
-                             std::shared_ptr<Utilities::LogService::ILogService> logService,
+                             std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
                              std::shared_ptr<AssetLibrary::IGameAssets> gameAssets) {
     Init(std::move(signalBus), std::move(logService), std::move(gameAssets));
 }
@@ -38,7 +38,7 @@ ScreenManager::ScreenManager(std::shared_ptr<Platform::SignalBus> signalBus,
 ScreenManager::~ScreenManager() { Dispose(); }
 
 void ScreenManager::Init(std::shared_ptr<Platform::SignalBus> signalBus,
-                         std::shared_ptr<Utilities::LogService::ILogService> logService,
+                         std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
                          std::shared_ptr<AssetLibrary::IGameAssets> gameAssets) {
     Dispose();
     signalBus_ = std::move(signalBus);
@@ -68,7 +68,7 @@ void ScreenManager::Dispose() {
 }
 
 Platform::DiContainer* ScreenManager::CurrentContainer() {
-    if (auto* c = Utilities::Extension::ContainerBindingUtils::GetCurrentContainer()) return c;
+    if (auto* c = ::Tovarin::Scripts::Utilities::Extension::ContainerBindingUtils::GetCurrentContainer()) return c;
     Platform::ProjectContext* project = Platform::ProjectContext::Current();
     if (!project) return nullptr;
     if (auto* app = Platform::Application::Current()) {

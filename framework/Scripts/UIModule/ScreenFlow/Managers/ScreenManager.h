@@ -40,20 +40,20 @@ class ScreenManager : public Platform::Component,
                       public IScreenManager,
                       public Platform::IDisposableHook {
 public:
-    using Inject = Platform::Deps<Platform::SignalBus, Utilities::LogService::ILogService,
+    using Inject = Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService,
                                   AssetLibrary::IGameAssets>;
     using Interfaces = Platform::Interfaces<IScreenManager>;
 
     ScreenManager() = default;
     ScreenManager(std::shared_ptr<Platform::SignalBus> signalBus,
-                  std::shared_ptr<Utilities::LogService::ILogService> logService,
+                  std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
                   std::shared_ptr<AssetLibrary::IGameAssets> gameAssets);
     ScreenManager(const ScreenManager&) = delete;
     ~ScreenManager() override;
 
     // The injection method: keeps the three and subscribes to the screen-flow signals.
     void Init(std::shared_ptr<Platform::SignalBus> signalBus,
-              std::shared_ptr<Utilities::LogService::ILogService> logService,
+              std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
               std::shared_ptr<AssetLibrary::IGameAssets> gameAssets);
     // Removes the subscriptions.
     void Dispose() override;
@@ -113,7 +113,7 @@ private:
     std::unordered_map<std::type_index, Pending> typeToPendingScreen_;
     std::uint64_t nextCreation_ = 0;
     std::shared_ptr<Platform::SignalBus> signalBus_;
-    std::shared_ptr<Utilities::LogService::ILogService> logService_;
+    std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService_;
     std::shared_ptr<AssetLibrary::IGameAssets> gameAssets_;
     std::vector<Platform::SignalToken> tokens_;
     Platform::Handle<Platform::Transform> root_;

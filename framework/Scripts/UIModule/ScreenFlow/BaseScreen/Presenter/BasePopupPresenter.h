@@ -40,10 +40,10 @@ template <class TView, class TModel>
 class BasePopupPresenter : public BasePopupPresenter<TView, void>,
                            public IScreenPresenterWithModel<TModel> {
 public:
-    using Inject = Platform::Deps<Platform::SignalBus, Utilities::LogService::ILogService>;
+    using Inject = Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService>;
 
     BasePopupPresenter(std::shared_ptr<Platform::SignalBus> signalBus,
-                       std::shared_ptr<Utilities::LogService::ILogService> logService)
+                       std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService)
         : BasePopupPresenter<TView, void>(std::move(signalBus)), logService(std::move(logService)) {
         if (!this->logger_) this->logger_ = this->logService;
     }
@@ -68,7 +68,7 @@ public:
 
     virtual Platform::Task<> BindData(TModel popupModel) = 0;
 
-    std::shared_ptr<Utilities::LogService::ILogService> logService;
+    std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService;
     std::optional<TModel> Model;
 };
 

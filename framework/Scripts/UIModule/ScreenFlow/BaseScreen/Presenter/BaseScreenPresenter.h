@@ -64,10 +64,10 @@ template <class TView, class TModel>
 class BaseScreenPresenter : public BaseScreenPresenter<TView, void>,
                             public IScreenPresenterWithModel<TModel> {
 public:
-    using Inject = Platform::Deps<Platform::SignalBus, Utilities::LogService::ILogService>;
+    using Inject = Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService>;
 
     BaseScreenPresenter(std::shared_ptr<Platform::SignalBus> signalBus,
-                        std::shared_ptr<Utilities::LogService::ILogService> logger)
+                        std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logger)
         : BaseScreenPresenter<TView, void>(std::move(signalBus)), Logger(std::move(logger)) {
         if (!this->logger_) this->logger_ = Logger;
     }
@@ -92,7 +92,7 @@ public:
 
     virtual Platform::Task<> BindData(TModel model) = 0;
 
-    std::shared_ptr<Utilities::LogService::ILogService> Logger;
+    std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> Logger;
     // The last model given; empty until the first.
     std::optional<TModel> Model;
 };

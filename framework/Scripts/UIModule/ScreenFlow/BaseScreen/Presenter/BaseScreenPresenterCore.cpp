@@ -21,7 +21,7 @@ BaseScreenPresenterCore::~BaseScreenPresenterCore() {
 }
 
 void BaseScreenPresenterCore::InjectFields(Platform::DiContainer& container) {
-    if (!logger_) logger_ = container.TryResolve<Utilities::LogService::ILogService>();
+    if (!logger_) logger_ = container.TryResolve<::Tovarin::Scripts::Utilities::LogService::ILogService>();
 }
 
 void BaseScreenPresenterCore::SetView(MVP::IUIView* viewInstance) {
@@ -50,8 +50,9 @@ void BaseScreenPresenterCore::StartWaitForReady() {
     Platform::Handle<View::IScreenView> view = view_;
     [](std::weak_ptr<IScreenPresenter> weak, Platform::Handle<View::IScreenView> view,
        BaseScreenPresenterCore* raw) -> Platform::Task<> {
-        co_await Platform::NextFrame();
-        co_await Platform::WaitUntil([view] { return !view.IsAlive() || view->IsReadyToUse(); });
+        do {
+            co_await Platform::NextFrame();
+        } while (view.IsAlive() && !view->IsReadyToUse());
         auto self = weak.lock();
         if (!self || !view.IsAlive() || raw->view_ != view) co_return;
         raw->OnViewReady();

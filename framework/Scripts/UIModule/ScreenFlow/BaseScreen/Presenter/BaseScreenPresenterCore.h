@@ -68,7 +68,7 @@ public:
     // Field injection: the container-made presenter receives the log service right after
     // construction (ScreenPresenterFactory does it).
     virtual void InjectFields(Platform::DiContainer& container);
-    void SetLogger(std::shared_ptr<Utilities::LogService::ILogService> logger) {
+    void SetLogger(std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logger) {
         logger_ = std::move(logger);
     }
 
@@ -88,7 +88,7 @@ protected:
     Platform::Task<> CloseCore(bool popup);
     void HideCore(bool popup);
 
-    std::shared_ptr<Utilities::LogService::ILogService> logger_;
+    std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logger_;
 
 private:
     void StartWaitForReady();

@@ -1,0 +1,101 @@
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
+
+#include "framework/Scripts/UIModule/ScreenFlow/Signals/ScreenSignals.h"
+#include "platform/async/TaskCompletionSource.h"
+#include "platform/core/Errors.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SceneManager.h"
+
+namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers {
+
+using namespace Signals;
+
+SceneDirector::SceneDirector(std::shared_ptr<Platform::SignalBus> signalBus,
+                             std::shared_ptr<AssetLibrary::IGameAssets> gameAssets)
+    : signalBus_(std::move(signalBus)), gameAssets_(std::move(gameAssets)) {
+    if (!signalBus_) throw Platform::ArgumentMissingError("the scene director needs the signal bus");
+    if (!gameAssets_) throw Platform::ArgumentMissingError("the scene director needs the asset library");
+}
+
+Platform::Task<SceneDirector::SceneResult> SceneDirector::LoadSingleSceneAsync(
+    std::string sceneName, Platform::LoadSceneMode loadMode, bool activeOnLoad) {
+    return LoadSingleSceneByKeyAsync(std::move(sceneName), loadMode, activeOnLoad);
+}
+
+Platform::Task<SceneDirector::SceneResult> SceneDirector::LoadSingleSceneByKeyAsync(
+    std::string sceneName, Platform::LoadSceneMode loadMode, bool activeOnLoad) {
+    signalBus_->Fire(StartLoadingNewSceneSignal{{CurrentSceneName}, {sceneName}, sceneName});
+    std::string lastScene = CurrentSceneName;
+    CurrentSceneName = sceneName;
+    SceneResult loaded = co_await gameAssets_->LoadSceneAsync(sceneName, loadMode, false).ToTask();
+    co_await UnloadSceneAsync(lastScene);
+    if (activeOnLoad && loaded) loaded->ActivateAsync().Forget();
+    signalBus_->Fire(FinishLoadingNewSceneSignal{{lastScene}, {sceneName}, sceneName});
+    co_return loaded;
+}
+
+Platform::Task<> SceneDirector::UnloadSceneAsync(std::string sceneName) {
+    // Before the first change there is no scene of ours to leave.
+    if (sceneName.empty()) co_return;
+    auto handle = gameAssets_->UnloadSceneAsync(sceneName);
+    // An invalid handle: the asset library did not hold the scene and has said so.
+    if (handle.IsValid()) co_await handle.ToTask();
+    gameAssets_->UnloadUnusedAssets(sceneName).Forget();
+}
+
+Platform::Task<SceneDirector::SceneResult> SceneDirector::ReloadCurrentScene() {
+    std::string scene = CurrentSceneName;
+    signalBus_->Fire(StartLoadingNewSceneSignal{{scene}, {scene}, scene});
+    auto unload = gameAssets_->UnloadSceneAsync(scene);
+    if (unload.IsValid()) co_await unload.ToTask();
+    CurrentSceneName = scene;
+    SceneResult loaded =
+        co_await gameAssets_->LoadSceneAsync(scene, Platform::LoadSceneMode::Single, true).ToTask();
+    signalBus_->Fire(FinishLoadingNewSceneSignal{{scene}, {scene}, scene});
+    co_return loaded;
+}
+
+namespace {
+
+Platform::Task<> Await(std::shared_ptr<Platform::SceneOperation> op) {
+    Platform::TaskCompletionSource<> done;
+    op->OnCompleted([done](Platform::SceneOperation& o) {
+        if (o.Failed())
+            done.TrySetException(std::make_exception_ptr(Platform::InvalidOperationError(o.Error())));
+        else
+            done.TrySetResult();
+    });
+    co_await done.GetTask();
+}
+
+}  // namespace
+
+Platform::Task<> SceneDirector::LoadSingleSceneByNameAsync(std::string sceneName) {
+    signalBus_->Fire(StartLoadingNewSceneSignal{{CurrentSceneName}, {sceneName}, sceneName});
+    std::string lastScene = CurrentSceneName;
+    CurrentSceneName = sceneName;
+    auto* app = Platform::Application::Current();
+    if (!app) throw Platform::InvalidOperationError("no application to load " + sceneName + " in");
+    co_await Await(app->Scenes().LoadSceneAsync(sceneName, Platform::LoadSceneMode::Single, true));
+    co_await UnloadSceneAsync(lastScene);
+    signalBus_->Fire(FinishLoadingNewSceneSignal{{lastScene}, {sceneName}, sceneName});
+}
+
+Platform::Task<> SceneDirector::LoadMultipleSceneAsync(std::string activesScene,
+                                                       std::vector<std::string> sceneNames) {
+    signalBus_->Fire(StartLoadingNewSceneSignal{{CurrentSceneName}, sceneNames, activesScene});
+    std::string lastScene = CurrentSceneName;
+    CurrentSceneName = activesScene;
+    std::vector<AssetLibrary::AssetHandle<AssetLibrary::SceneInstance>> loads;
+    for (std::size_t i = 0; i < sceneNames.size(); ++i)
+        loads.push_back(gameAssets_->LoadSceneAsync(
+            sceneNames[i], i == 0 ? Platform::LoadSceneMode::Single : Platform::LoadSceneMode::Additive,
+            true));
+    if (!lastScene.empty()) gameAssets_->UnloadUnusedAssets(lastScene).Forget();
+    for (auto& load : loads) co_await load.ToTask();
+    if (auto* app = Platform::Application::Current())
+        if (auto* scene = app->Scenes().GetSceneByName(activesScene)) app->Scenes().SetActiveScene(scene);
+    signalBus_->Fire(FinishLoadingNewSceneSignal{{lastScene}, sceneNames, activesScene});
+}
+
+}  // namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers
