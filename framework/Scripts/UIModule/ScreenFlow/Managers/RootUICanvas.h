@@ -6,6 +6,7 @@
 // manager. Registered as "RootUICanvas" with those four fields for prefabs.
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Transform.h"
 
 namespace Platform {
 class Camera;

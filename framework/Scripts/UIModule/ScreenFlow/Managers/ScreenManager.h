@@ -33,6 +33,7 @@
 #include "platform/di/SignalBus.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Transform.h"
 
 namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers {
 
