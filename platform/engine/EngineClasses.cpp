@@ -3,11 +3,38 @@
 #include "platform/core/Registry.h"
 #include "platform/engine/EngineDetail.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 
 namespace Platform {
 
+void RegisterMathTypes(Registry& reg) {
+    if (!reg.Find<Vector2>())
+        reg.Add<Vector2>("Vector2", "Platform.Vector2").ValueType().Field("x", &Vector2::x).Field("y", &Vector2::y);
+    if (!reg.Find<Vector3>())
+        reg.Add<Vector3>("Vector3", "Platform.Vector3")
+            .ValueType()
+            .Field("x", &Vector3::x)
+            .Field("y", &Vector3::y)
+            .Field("z", &Vector3::z);
+    if (!reg.Find<Color>())
+        reg.Add<Color>("Color", "Platform.Color")
+            .ValueType()
+            .Field("r", &Color::r)
+            .Field("g", &Color::g)
+            .Field("b", &Color::b)
+            .Field("a", &Color::a);
+    if (!reg.Find<Rect>())
+        reg.Add<Rect>("Rect", "Platform.Rect")
+            .ValueType()
+            .Field("x", &Rect::x)
+            .Field("y", &Rect::y)
+            .Field("width", &Rect::width)
+            .Field("height", &Rect::height);
+}
+
 void RegisterEngineClasses(Registry& registry) {
+    RegisterMathTypes(registry);
     registry.Add<Component>("Component", "Platform.Component").Abstract();
     registry.Add<Transform>("Transform", "Platform.Transform").Base<Component>().Abstract();
 }

@@ -6,4 +6,7 @@
 namespace Platform {
 class Registry;
 void RegisterEngineClasses(Registry& registry);
+// Vector2, Vector3, Color and Rect as value types (JSON objects {"x":..}); skips any already
+// registered, so every module that has fields of these types may call it.
+void RegisterMathTypes(Registry& registry);
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsClasses.h"
 
 #include "platform/core/Registry.h"
+#include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabReferences.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -15,8 +16,7 @@ namespace Platform {
 
 void RegisterPhysicsClasses(Registry& reg) {
     if (reg.Find<Rigidbody2D>()) return;
-    if (!reg.Find<Vector2>())
-        reg.Add<Vector2>("Vector2", "Platform.Vector2").ValueType().Field("x", &Vector2::x).Field("y", &Vector2::y);
+    RegisterMathTypes(reg);
 
     reg.AddEnum<RigidbodyType2D>("RigidbodyType2D", "Platform.RigidbodyType2D")
         .Value("Dynamic", RigidbodyType2D::Dynamic)

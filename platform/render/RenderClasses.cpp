@@ -1,6 +1,7 @@
 #include "platform/render/RenderClasses.h"
 
 #include "platform/core/Registry.h"
+#include "platform/engine/EngineClasses.h"
 #include "platform/engine/Component.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -14,28 +15,7 @@
 namespace Platform {
 
 void RegisterRenderClasses(Registry& reg) {
-    if (!reg.Find<Vector2>())
-        reg.Add<Vector2>("Vector2", "Platform.Vector2").ValueType().Field("x", &Vector2::x).Field("y", &Vector2::y);
-    if (!reg.Find<Vector3>())
-        reg.Add<Vector3>("Vector3", "Platform.Vector3")
-            .ValueType()
-            .Field("x", &Vector3::x)
-            .Field("y", &Vector3::y)
-            .Field("z", &Vector3::z);
-    if (!reg.Find<Color>())
-        reg.Add<Color>("Color", "Platform.Color")
-            .ValueType()
-            .Field("r", &Color::r)
-            .Field("g", &Color::g)
-            .Field("b", &Color::b)
-            .Field("a", &Color::a);
-    if (!reg.Find<Rect>())
-        reg.Add<Rect>("Rect", "Platform.Rect")
-            .ValueType()
-            .Field("x", &Rect::x)
-            .Field("y", &Rect::y)
-            .Field("width", &Rect::width)
-            .Field("height", &Rect::height);
+    RegisterMathTypes(reg);
 
     reg.AddEnum<CameraClearFlags>("CameraClearFlags", "Platform.CameraClearFlags")
         .Value("SolidColor", CameraClearFlags::SolidColor)

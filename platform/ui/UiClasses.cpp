@@ -1,6 +1,7 @@
 #include "platform/ui/UiClasses.h"
 
 #include "platform/core/Registry.h"
+#include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabReferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -23,22 +24,7 @@
 namespace Platform {
 
 void RegisterUiClasses(Registry& r) {
-    if (!r.Find<Vector2>())
-        r.Add<Vector2>("Vector2", "Platform.Vector2").ValueType().Field("x", &Vector2::x).Field("y", &Vector2::y);
-    if (!r.Find<Color>())
-        r.Add<Color>("Color", "Platform.Color")
-            .ValueType()
-            .Field("r", &Color::r)
-            .Field("g", &Color::g)
-            .Field("b", &Color::b)
-            .Field("a", &Color::a);
-    if (!r.Find<Rect>())
-        r.Add<Rect>("Rect", "Platform.Rect")
-            .ValueType()
-            .Field("x", &Rect::x)
-            .Field("y", &Rect::y)
-            .Field("width", &Rect::width)
-            .Field("height", &Rect::height);
+    RegisterMathTypes(r);
     r.Add<RectOffset>("RectOffset", "Platform.RectOffset")
         .ValueType()
         .Field("left", &RectOffset::left)
