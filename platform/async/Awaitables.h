@@ -22,6 +22,13 @@
 //   Yield()              resumes in the next RunUpdate pass (this frame's when awaited before
 //                        the Tasks stage).
 // AsTask(awaitable) wraps any of them in a Task<> for WhenAll/WhenAny.
+//
+// Compiler note (g++ 12): a temporary with a non-trivial destructor made inside a co_await
+// expression can be destroyed twice. `co_await WaitUntil([p = sharedPtr] { ... })` therefore
+// drops one reference too many. Name the predicate first:
+//   std::function<bool()> ready = [p] { return p->done; };
+//   co_await WaitUntil(ready);
+// Lambdas capturing only trivially destructible values (pointers, handles, numbers) are safe.
 #include <coroutine>
 #include <functional>
 #include <memory>
