@@ -6,7 +6,10 @@
 #include "framework/Scripts/Models/PlayerData.h"
 #include "framework/Scripts/Models/SoundSetting.h"
 #include "framework/Scripts/Models/ZQXConfig.h"
+#include "framework/Scripts/Utilities/ApplicationServices/ApplicationSignals.h"
+#include "framework/Scripts/Utilities/AudioService/IAudioService.h"
 #include "framework/Scripts/Utilities/UserData/HandleLocalUserDataServices.h"
+#include "framework/Scripts/Utilities/UserData/UserDataLoadedSignal.h"
 #include "platform/core/Registry.h"
 
 namespace Tovarin::Scripts::Utilities {
@@ -48,6 +51,22 @@ void RegisterFoundationClasses(Platform::Registry& registry) {
         "IHandleUserDataServices", "Tovarin.Scripts.Utilities.UserData.IHandleUserDataServices");
     UserData::BaseHandleUserDataServices::Register(registry);
     UserData::HandleLocalUserDataServices::Register(registry);
+    registry.Add<UserData::UserDataLoadedSignal>(
+        "UserDataLoadedSignal", "Tovarin.Scripts.Utilities.UserData.UserDataLoadedSignal");
+
+    registry.AddInterface<IAudioService>("IAudioService", "Tovarin.Scripts.Utilities.IAudioService");
+
+    namespace App = ApplicationServices;
+    registry.Add<App::ApplicationPauseSignal>(
+        "ApplicationPauseSignal",
+        "Tovarin.Scripts.Utilities.ApplicationServices.ApplicationPauseSignal")
+        .Field("PauseStatus", &App::ApplicationPauseSignal::PauseStatus);
+    registry.Add<App::ApplicationQuitSignal>(
+        "ApplicationQuitSignal", "Tovarin.Scripts.Utilities.ApplicationServices.ApplicationQuitSignal");
+    registry.Add<App::UpdateTimeAfterFocusSignal>(
+        "UpdateTimeAfterFocusSignal",
+        "Tovarin.Scripts.Utilities.ApplicationServices.UpdateTimeAfterFocusSignal")
+        .Field("MinimizeTime", &App::UpdateTimeAfterFocusSignal::MinimizeTime);
 }
 
 }  // namespace Tovarin::Scripts::Utilities

@@ -11,6 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProjectContext.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/framework/foundation/FoundationFixture.h"
 
@@ -229,30 +230,46 @@ TEST_F(BindingReflectionTest, GenericAncestryAndMetadataRecords) {
     EXPECT_EQ(TypeExtension::GetCustomAttribute<std::string>(&alpha), nullptr);
 }
 
-class ContextComponent : public Platform::Component, public ISceneContext {
-public:
-    Platform::DiContainer* GetContainer() override { return container; }
-    Platform::DiContainer* container = nullptr;
+struct SceneMarker {
+    std::string scene;
 };
 
-TEST_F(BindingReflectionTest, CurrentContainerFollowsTheLoadedSceneContext) {
-    EXPECT_EQ(ContainerBindingUtils::GetCurrentContainer(), nullptr);
+TEST_F(BindingReflectionTest, CurrentContainerFollowsTheSceneContextAcrossASceneChange) {
+    EXPECT_EQ(ContainerBindingUtils::GetCurrentContainer(), nullptr) << "no application";
     Platform::Application app;
-    EXPECT_EQ(ContainerBindingUtils::GetCurrentContainer(), nullptr);
+    Platform::ProjectContext project(app);
+    for (const char* name : {"Level1", "Level2"}) {
+        project.RegisterSceneInstaller(name, [name](Platform::DiContainer& c, Platform::Scene&) {
+            c.Bind<SceneMarker>().FromInstance(std::make_shared<SceneMarker>(SceneMarker{name}));
+        });
+    }
+    project.Start();
+    EXPECT_EQ(ContainerBindingUtils::GetCurrentContainer(),
+              project.SceneContainer(*app.Scenes().GetActiveScene()))
+        << "the start scene got its container at Start";
 
-    Platform::DiContainer first, second;
-    app.Scenes().LoadScene("Level1");
-    auto* holder = Platform::GameObject::Create("SceneContext");
-    Platform::GameObject::Create("Child", holder->GetTransform())
-        ->AddComponent<ContextComponent>()
-        ->container = &first;
-    EXPECT_EQ(ContainerBindingUtils::GetCurrentContainer(), &first);
-    EXPECT_EQ(ContainerBindingUtils::GetCurrentContainer(42), &first);
+    Platform::Scene* level1 = app.Scenes().LoadScene("Level1");
+    Platform::DiContainer* first = ContainerBindingUtils::GetCurrentContainer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, project.SceneContainer(*level1));
+    EXPECT_EQ(first->Resolve<SceneMarker>()->scene, "Level1");
+    EXPECT_EQ(ContainerBindingUtils::GetCurrentContainer(42), first);
 
-    app.Scenes().LoadScene("Level2");  // unloads Level1 and its context
-    Platform::GameObject::Create("SceneContext")->AddComponent<ContextComponent>()->container =
-        &second;
-    EXPECT_EQ(ContainerBindingUtils::GetCurrentContainer(), &second);
+    // While Level1 unloads its container is disposed before its objects go: the lookup must
+    // not hand out that container.
+    Platform::DiContainer* seenWhileUnloading = first;
+    const int probe = app.Scenes().SceneUnloaded().Add([&](const std::string&) {
+        seenWhileUnloading = ContainerBindingUtils::GetCurrentContainer();
+    });
+    Platform::Scene* level2 = app.Scenes().LoadScene("Level2");
+    app.Scenes().SceneUnloaded().Remove(probe);
+    EXPECT_NE(seenWhileUnloading, first);
+
+    Platform::DiContainer* second = ContainerBindingUtils::GetCurrentContainer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second, project.SceneContainer(*level2));
+    EXPECT_EQ(second->Resolve<SceneMarker>()->scene, "Level2");
+    EXPECT_EQ(second->Parent(), &project.Container());
 }
 
 }  // namespace

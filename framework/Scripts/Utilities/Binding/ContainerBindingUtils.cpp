@@ -3,6 +3,7 @@
 #include "platform/di/RegistryRecipe.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProjectContext.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 
@@ -11,17 +12,20 @@ namespace Tovarin::Scripts::Utilities::Extension {
 namespace {
 
 // The last scene context found; a handle, so an unloaded scene is noticed.
-Platform::Handle<ISceneContext>& CurrentSceneContext() {
-    static Platform::Handle<ISceneContext> currentSceneContext;
+Platform::Handle<Platform::SceneContext>& CurrentSceneContext() {
+    static Platform::Handle<Platform::SceneContext> currentSceneContext;
     return currentSceneContext;
 }
 
-ISceneContext* FindInScene(Platform::Scene* scene) {
+bool Usable(const Platform::SceneContext* context) {
+    return context != nullptr && context->Container() != nullptr &&
+           context->Container()->GetState() != Platform::DiContainer::State::Disposed;
+}
+
+Platform::SceneContext* FindInScene(Platform::Scene* scene) {
     if (scene == nullptr) return nullptr;
-    for (Platform::GameObject* root : scene->GetRootGameObjects()) {
-        if (auto* context = root->GetComponentInChildren<ISceneContext>(true)) return context;
-    }
-    return nullptr;
+    Platform::SceneContext* context = Platform::SceneContext::Find(*scene);
+    return Usable(context) ? context : nullptr;
 }
 
 // A recipe stored on the class knows only the interfaces its C++ declaration lists; the
@@ -77,20 +81,20 @@ std::shared_ptr<PooledFactory> ContainerBindingUtils::FindPooledFactory(
 
 Platform::DiContainer* ContainerBindingUtils::GetCurrentContainer() {
     auto& current = CurrentSceneContext();
-    if (!current.IsAlive()) {
+    if (!Usable(current.Get())) {
         current.Reset();
         Platform::Application* app = Platform::Application::Current();
         if (app == nullptr) return nullptr;
         Platform::SceneManager& scenes = app->Scenes();
-        ISceneContext* found = FindInScene(scenes.GetActiveScene());
+        Platform::SceneContext* found = FindInScene(scenes.GetActiveScene());
         for (Platform::Scene* scene : scenes.LoadedScenes()) {
             if (found != nullptr) break;
             found = FindInScene(scene);
         }
         if (found == nullptr) return nullptr;
-        current = Platform::Handle<ISceneContext>(found);
+        current = Platform::Handle<Platform::SceneContext>(found);
     }
-    return current->GetContainer();
+    return current->Container();
 }
 
 }  // namespace Tovarin::Scripts::Utilities::Extension

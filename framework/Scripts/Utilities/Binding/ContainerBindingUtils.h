@@ -15,10 +15,11 @@
 //                                                       PooledFactory (ResolveAll lists them);
 //                                                       FindPooledFactory picks one by class
 //
-// GetCurrentContainer: the container of the scene context (a component implementing
-// ISceneContext) of the loaded scenes, active scene first. The context found is kept (as a
-// generation-checked handle) and searched again once its object is gone. Without any scene
-// context it answers nullptr. Main thread only.
+// GetCurrentContainer: the container of the scene context (Platform::SceneContext, the
+// "SceneContext" object the project context puts in every scene it gives a container) of the
+// loaded scenes, active scene first. The context found is kept (as a generation-checked
+// handle) and searched again once its object is gone or its container was disposed (a scene
+// that is unloading). Without any live scene context it answers nullptr. Main thread only.
 #include <memory>
 
 #include "framework/Scripts/Utilities/Binding/PooledFactory.h"
@@ -26,13 +27,6 @@
 #include "platform/di/DiContainer.h"
 
 namespace Tovarin::Scripts::Utilities::Extension {
-
-// The scene-level owner of a container.
-class ISceneContext {
-public:
-    virtual ~ISceneContext() = default;
-    virtual Platform::DiContainer* GetContainer() = 0;
-};
 
 struct ContainerBindingUtils {
     template <class T>

@@ -33,6 +33,10 @@ ObjectPool* ObjectPoolManager::FindPool(GameObject* templateObject) const {
     return it == templateToObjectPool.end() ? nullptr : it->second.Get();
 }
 
+bool ObjectPoolManager::IsSpawned(const GameObject* obj) const {
+    return obj != nullptr && spawnedObjToObjectPool.contains(obj->GetHandle());
+}
+
 Platform::Transform* ObjectPoolManager::DefaultRoot() {
     if (!defaultRoot.IsAlive()) defaultRoot = GameObject::Create("ObjectPoolManager");
     return defaultRoot->GetTransform();

@@ -121,6 +121,8 @@ public:
     void DestroyPool(GameObject* templateObject);
 
     ObjectPool* FindPool(GameObject* templateObject) const;
+    // Whether obj was handed out by a pool and not returned yet.
+    bool IsSpawned(const GameObject* obj) const;
 
 private:
     friend class ObjectPool;
