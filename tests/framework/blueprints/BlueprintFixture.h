@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/Scripts/Quellspan/BlueprintClasses.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/BlueprintClassBuilder.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/CsvHelper.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/GenericBlueprintReaderByCol.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/GenericBlueprintReaderByRow.h"
+#include "framework/Scripts/Utilities/FoundationClasses.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
 
@@ -54,8 +56,6 @@ public:
 
 inline void RegisterLevelTables(Platform::Registry& reg) {
     using QB::AddBlueprintClass;
-    reg.AddInterface<QB::IGenericBlueprintReader>("IGenericBlueprintReader",
-                                                  "Quellspan.BlueprintReader.IGenericBlueprintReader");
     AddBlueprintClass<StarterBehaviourAction>(reg, "StarterBehaviourAction",
                                               "Test.StarterBehaviourAction")
         .Meta(QB::CsvHeaderKeyAttribute("StarterId"))
@@ -96,6 +96,8 @@ protected:
     BlueprintFixture() {
         Platform::Registry::Instance().Clear();
         QB::Converter::CsvHelper::ResetCaches();
+        Tovarin::Scripts::Utilities::RegisterFoundationClasses(Platform::Registry::Instance());
+        Quellspan::RegisterBlueprintClasses(Platform::Registry::Instance());
         RegisterLevelTables(Platform::Registry::Instance());
     }
     ~BlueprintFixture() override {

@@ -1,0 +1,71 @@
+#include "framework/Scripts/Quellspan/APIHandler/FetchBlueprintInfo.h"
+
+#include <cctype>
+#include <optional>
+
+#include "platform/core/Console.h"
+#include "platform/core/Errors.h"
+#include "platform/net/HttpClient.h"
+
+namespace Quellspan::APIHandler {
+
+namespace {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+const Platform::Json* FindIgnoreCase(const Platform::Json& object, std::string_view name) {
+    if (!object.is_object()) return nullptr;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (SameIgnoringCase(it.key(), name)) return &it.value();
+    }
+    return nullptr;
+}
+}  // namespace
+
+FetchBlueprintInfo::FetchBlueprintInfo(
+    std::shared_ptr<Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices> userData)
+    : handleUserDataServices(std::move(userData)) {}
+
+std::shared_ptr<BlueprintInfoData> FetchBlueprintInfo::ParseAnswer(const Platform::Json& answer) {
+    if (answer.is_null()) return nullptr;
+    const Platform::Json* data = FindIgnoreCase(answer, "data");
+    if (data == nullptr || !data->is_object()) {
+        throw Platform::FormatError("The blueprint info answer has no data object");
+    }
+    const Platform::Json* blueprint = FindIgnoreCase(*data, "blueprint");
+    if (blueprint == nullptr || !blueprint->is_object()) return nullptr;
+    auto text = [&](std::string_view name) {
+        const Platform::Json* v = FindIgnoreCase(*blueprint, name);
+        return v != nullptr && v->is_string() ? v->get<std::string>() : std::string();
+    };
+    auto info = std::make_shared<BlueprintInfoData>();
+    info->Version = text("Version");
+    info->Hash = text("Hash");
+    info->Url = text("Url");
+    return info;
+}
+
+Platform::Task<std::shared_ptr<BlueprintInfoData>> FetchBlueprintInfo::GetBlueprintInfo(
+    std::string fetchUri) {
+    bool answered = false;
+    std::shared_ptr<BlueprintInfoData> info;
+    try {
+        Platform::HttpClient client;
+        Platform::HttpResult result = co_await client.GetAsync(Platform::HttpRequest(fetchUri));
+        result.ThrowIfFailed();
+        info = ParseAnswer(Platform::ParseJson(result.Text(), "blueprint info"));
+        answered = true;
+    } catch (const std::exception& e) {
+        Platform::Console::Exception(e.what());
+    }
+    if (answered) co_return info;
+    co_return co_await handleUserDataServices->Load<BlueprintInfoData>();
+}
+
+}  // namespace Quellspan::APIHandler
