@@ -1,6 +1,7 @@
 #include "platform/physics/Physics2DSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -13,15 +14,29 @@
 namespace Platform {
 namespace {
 
-// The per-step passes visit every component once; each lives in its own allocation, so
-// fetch a few ahead: the component first, its object a little later.
-template <class T, class F>
-void ForEachPrefetched(const std::vector<T*>& v, F&& f) {
+// Fetches the cache lines of [from, to).
+void PrefetchSpan(const void* from, const void* to) {
+    auto p = reinterpret_cast<std::uintptr_t>(from) & ~std::uintptr_t(63);
+    for (auto end = reinterpret_cast<std::uintptr_t>(to); p < end; p += 64) {
+        __builtin_prefetch(reinterpret_cast<const void*>(p));
+    }
+}
+template <class T>
+void PrefetchObject(const T* p, std::size_t extra = 0) {
+    PrefetchSpan(p, reinterpret_cast<const char*>(p) + sizeof(T) + extra);
+}
+
+// The per-step passes visit every component once; each lives in its own allocation, and
+// together with Box2D's data they outgrow the core's cache. So fetch a few ahead, only the
+// lines a pass reads: the component's own first, then, once its pointers are in, what it
+// links to.
+template <class T, class Self, class Links, class F>
+void ForEachPrefetched(const std::vector<T*>& v, Self&& self, Links&& links, F&& f) {
     constexpr std::size_t kFar = 8, kNear = 4;
     std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kFar < n) __builtin_prefetch(v[i + kFar]);
-        if (i + kNear < n) __builtin_prefetch(v[i + kNear]->GetGameObject());
+        if (i + kFar < n) self(v[i + kFar]);
+        if (i + kNear < n) links(v[i + kNear]);
         f(v[i]);
     }
 }
@@ -168,18 +183,41 @@ void Physics2DSystem::FlushCollidersAndJoints(bool pullOwnBodies) {
     pending.swap(pending_);
     for (Collider2D* c : pending) c->pending_ = false;
     for (Collider2D* c : pending) c->Refresh();
-    ForEachPrefetched(colliders_, [&](Collider2D* c) { c->SyncForStep(pullOwnBodies); });
-    ForEachPrefetched(joints_, [](Joint2D* j) { j->SyncForStep(); });
+    // A concrete collider or joint adds a few fields to its base: one more line.
+    ForEachPrefetched(
+        colliders_, [](Collider2D* c) { PrefetchObject(c, 32); },
+        [](Collider2D* c) {
+            // Its object's component list and layer, and the slot's listener flag.
+            GameObject* go = c->GetGameObject();
+            PrefetchSpan(&go->Components(), reinterpret_cast<const char*>(go) + sizeof(*go));
+            __builtin_prefetch(c->proxy_);
+        },
+        [&](Collider2D* c) { c->SyncForStep(pullOwnBodies); });
+    ForEachPrefetched(
+        joints_, [](Joint2D* j) { PrefetchObject(j, 32); },
+        [](Joint2D* j) { __builtin_prefetch(j->proxy_); }, [](Joint2D* j) { j->SyncForStep(); });
+}
+
+void Physics2DSystem::PrefetchBody(Rigidbody2D* rb) {
+    // Its settings and the block of per-step state behind them.
+    PrefetchSpan(&rb->bodyType, &rb->parentToLocal_ + 1);
+}
+
+void Physics2DSystem::PrefetchTransform(Rigidbody2D* rb) {
+    // The transform's own fields, after its component part.
+    const char* t = reinterpret_cast<const char*>(rb->transform_);
+    if (t) PrefetchSpan(t + sizeof(Component), t + sizeof(Transform));
 }
 
 void Physics2DSystem::PreStep(float dt) {
     // Pulling applies each body's settings first.
-    ForEachPrefetched(bodies_, [dt](Rigidbody2D* rb) { rb->PullTransform(dt); });
+    ForEachPrefetched(bodies_, PrefetchBody, PrefetchTransform,
+                      [dt](Rigidbody2D* rb) { rb->PullTransform(dt); });
     FlushCollidersAndJoints(true);
 }
 
 void Physics2DSystem::PostStep() {
-    ForEachPrefetched(bodies_, [](Rigidbody2D* rb) {
+    ForEachPrefetched(bodies_, PrefetchBody, PrefetchTransform, [](Rigidbody2D* rb) {
         b2Body* b = rb->body_;
         if (b && b->GetType() != b2_staticBody && (b->IsAwake() || rb->moved_)) rb->PushTransform();
     });

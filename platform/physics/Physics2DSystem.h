@@ -66,6 +66,8 @@ private:
     template <class T>
     static void RemoveIndexed(std::vector<T*>& v, T* item);
     void FlushCollidersAndJoints(bool pullOwnBodies);
+    static void PrefetchBody(Rigidbody2D* rb);
+    static void PrefetchTransform(Rigidbody2D* rb);
     void PreStep(float dt);
     void PostStep();
     void Dispatch(const ContactEvent& e, ColliderProxy* a, ColliderProxy* b);

@@ -100,12 +100,11 @@ private:
     void WritePose(Transform* tr, Vector3 position, float degrees);
     void DestroyBody();
 
-    Physics2DSystem* system_ = nullptr;
-    int systemIndex_ = -1;
+    // Read or written on every step, kept together; the rest follows.
     b2Body* body_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, fixed for the component's life
-    std::vector<Collider2D*> colliders_;
-
+    // Transform version at the last sync; anything else means it changed since.
+    std::uint64_t seenVersion_ = ~std::uint64_t(0);
     struct Applied {
         RigidbodyType2D bodyType;
         float gravityScale, mass, drag, angularDrag;
@@ -118,17 +117,19 @@ private:
     Vector2 lastPos_;
     float lastAngle_ = 0;
     float z_ = 0;
-    // Transform version at the last sync; anything else means it changed since.
-    std::uint64_t seenVersion_ = ~std::uint64_t(0);
+    Vector2 eulerXY_;
+    std::optional<Vector2> movePosition_;
+    std::optional<float> moveRotation_;
+    bool moved_ = false;
     // The parent's world-to-local map (and its z-only rotation) as of seenVersion_.
     bool parentMapValid_ = false;
     bool parentOnlyZ_ = false;
     float parentZ_ = 0;
     Matrix4x4 parentToLocal_;
-    Vector2 eulerXY_;
-    std::optional<Vector2> movePosition_;
-    std::optional<float> moveRotation_;
-    bool moved_ = false;
+
+    Physics2DSystem* system_ = nullptr;
+    int systemIndex_ = -1;
+    std::vector<Collider2D*> colliders_;
     b2Vec2 velocityBeforeMove_{0, 0};
     float angularBeforeMove_ = 0;
     b2Vec2 frozenPos_{0, 0};
