@@ -143,11 +143,11 @@ TEST_F(AudioServiceTest, NewTrackReturnsTheOldSourceBeforeItLoads) {
     audio->PlayPlayList("Music/Missing");
     EXPECT_EQ(audio->MusicAudioSource(), nullptr);
     EXPECT_EQ(Spawned(), 0);
-    RunFor(0.5);
+    EXPECT_TRUE(RunUntil([&] { return Count(ConsoleLevel::Exception, "Music/Missing") == 1; }));
+    RunFor(0.2);
     EXPECT_EQ(audio->MusicAudioSource(), nullptr) << "a track that cannot load leaves silence";
     EXPECT_EQ(system->ActiveCount(), 0);
     EXPECT_EQ(Spawned(), 0);
-    EXPECT_GE(Count(ConsoleLevel::Exception, "Music/Missing"), 1u);
 }
 
 TEST_F(AudioServiceTest, OnlyTheLastOfOverlappingTracksPlays) {
@@ -250,8 +250,8 @@ TEST_F(AudioServiceTest, SenderPlaysOnItsOwnSourceAndBadKeysTakeNothing) {
 
     audio->PlaySound("Sounds/Nothing");
     audio->PlaySound("Sounds/Nothing", true);
+    EXPECT_TRUE(RunUntil([&] { return Count(ConsoleLevel::Exception, "Sounds/Nothing") == 2; }));
     RunFor(0.2);
-    EXPECT_GE(Count(ConsoleLevel::Exception, "Sounds/Nothing"), 2u);
     EXPECT_EQ(SourcePool(), nullptr);
     EXPECT_EQ(audio->LoopingCount(), 0u);
 }
