@@ -180,24 +180,27 @@ void BM_BareBox2D(benchmark::State& state) {
 void BM_OurLayer(benchmark::State& state) {
     Scene scene = MakeScene(static_cast<int>(state.range(0)));
     OurWorld w(scene);
-    BareWorld bare(scene);
-    for (int i = 0; i < 60; ++i) {
-        w.physics.Step(kStep);
-        w.physics.DeliverContacts();
-        bare.world.Step(kStep, 8, 3);
+    {
+        // Both sides move the same: the largest distance between a body and its bare twin, and
+        // between a body and its transform, after the settling second. The twin goes before
+        // the timing.
+        BareWorld bare(scene);
+        for (int i = 0; i < 60; ++i) {
+            w.physics.Step(kStep);
+            w.physics.DeliverContacts();
+            bare.world.Step(kStep, 8, 3);
+        }
+        float apart = 0, unsynced = 0;
+        for (std::size_t i = 0; i < w.bodies.size(); ++i) {
+            Vector2 ours = w.bodies[i]->Position();
+            b2Vec2 theirs = bare.bodies[i]->GetPosition();
+            apart = std::max(apart, (ours - Vector2(theirs.x, theirs.y)).Magnitude());
+            Vector3 t = w.bodies[i]->GetTransform()->Position();
+            unsynced = std::max(unsynced, (ours - Vector2(t.x, t.y)).Magnitude());
+        }
+        state.counters["apart"] = apart;
+        state.counters["unsynced"] = unsynced;
     }
-    // Both sides move the same: the largest distance between a body and its bare twin, and
-    // between a body and its transform, after the settling second.
-    float apart = 0, unsynced = 0;
-    for (std::size_t i = 0; i < w.bodies.size(); ++i) {
-        Vector2 ours = w.bodies[i]->Position();
-        b2Vec2 theirs = bare.bodies[i]->GetPosition();
-        apart = std::max(apart, (ours - Vector2(theirs.x, theirs.y)).Magnitude());
-        Vector3 t = w.bodies[i]->GetTransform()->Position();
-        unsynced = std::max(unsynced, (ours - Vector2(t.x, t.y)).Magnitude());
-    }
-    state.counters["apart"] = apart;
-    state.counters["unsynced"] = unsynced;
     for (auto _ : state) {
         w.physics.Step(kStep);
         w.physics.DeliverContacts();
