@@ -1,6 +1,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
 
 #include "framework/Scripts/UIModule/ScreenFlow/Signals/ScreenSignals.h"
+#include "platform/async/Awaitables.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Application.h"
@@ -28,10 +29,26 @@ Platform::Task<SceneDirector::SceneResult> SceneDirector::LoadSingleSceneByKeyAs
     std::string lastScene = CurrentSceneName;
     CurrentSceneName = sceneName;
     SceneResult loaded = co_await gameAssets_->LoadSceneAsync(sceneName, loadMode, false).ToTask();
-    co_await UnloadSceneAsync(lastScene);
-    if (activeOnLoad && loaded) loaded->ActivateAsync().Forget();
+    // The scene manager runs scene operations in request order and a held load holds back the
+    // ones after it, so the scene left can only go once the new one is live: activate first
+    // when asked to, else unload the scene left as soon as the caller activates the new one.
+    if (activeOnLoad && loaded) {
+        co_await loaded->ActivateAsync();
+        co_await UnloadSceneAsync(lastScene);
+    } else if (loaded && !lastScene.empty()) {
+        UnloadWhenLive(loaded, lastScene).Forget();
+    } else {
+        co_await UnloadSceneAsync(lastScene);
+    }
     signalBus_->Fire(FinishLoadingNewSceneSignal{{lastScene}, {sceneName}, sceneName});
     co_return loaded;
+}
+
+Platform::Task<> SceneDirector::UnloadWhenLive(SceneResult loaded, std::string lastScene) {
+    auto handle = loaded->SceneHandle();
+    std::function<bool()> live = [loaded, handle] { return loaded->IsActivated() || !handle.IsAlive(); };
+    co_await Platform::WaitUntil(live);
+    co_await UnloadSceneAsync(lastScene);
 }
 
 Platform::Task<> SceneDirector::UnloadSceneAsync(std::string sceneName) {
@@ -46,6 +63,11 @@ Platform::Task<> SceneDirector::UnloadSceneAsync(std::string sceneName) {
 Platform::Task<SceneDirector::SceneResult> SceneDirector::ReloadCurrentScene() {
     std::string scene = CurrentSceneName;
     signalBus_->Fire(StartLoadingNewSceneSignal{{scene}, {scene}, scene});
+    // The engine never unloads its last loaded scene: an empty stand-in holds the place while
+    // the scene is away (the single-mode load replaces it).
+    if (auto* app = Platform::Application::Current(); app && app->Scenes().SceneCount() == 1 &&
+                                                      app->Scenes().GetSceneByName(scene))
+        app->Scenes().CreateScene(scene + " (reloading)");
     auto unload = gameAssets_->UnloadSceneAsync(scene);
     if (unload.IsValid()) co_await unload.ToTask();
     CurrentSceneName = scene;

@@ -9,10 +9,13 @@
 //
 // LoadSingleSceneByKeyAsync(name, mode, activeOnLoad):
 //   start signal ([current], [name], name); CurrentSceneName = name; load the new scene held
-//   (not activated); unload the scene left and release its automatically released content;
-//   activate the new scene when activeOnLoad (not awaited); finish signal ([left], [name], name).
-// ReloadCurrentScene(): start signal; unload the current scene first (its content stays); load it
-//   again, activated; finish signal ([scene], [scene], scene).
+//   (not activated); with activeOnLoad, activate it, then unload the scene left and release its
+//   automatically released content; finish signal ([left], [name], name). Our scene manager
+//   holds back every scene operation behind a held load, so without activeOnLoad the scene left
+//   (and its content) goes once the caller has activated the new scene.
+// ReloadCurrentScene(): start signal; unload the current scene first (its content stays; an
+//   empty stand-in scene keeps the engine's last-scene rule); load it again, activated; finish
+//   signal ([scene], [scene], scene).
 // Failures of the asset library end the task after the start signal and without the finish
 // signal; CurrentSceneName keeps the new name. Nothing is caught. Main thread only.
 #include <memory>
@@ -51,6 +54,8 @@ public:
                                             std::vector<std::string> sceneNames);
 
 private:
+    Platform::Task<> UnloadWhenLive(SceneResult loaded, std::string lastScene);
+
     std::shared_ptr<Platform::SignalBus> signalBus_;
     std::shared_ptr<AssetLibrary::IGameAssets> gameAssets_;
 };

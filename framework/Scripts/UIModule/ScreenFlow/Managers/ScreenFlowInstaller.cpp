@@ -4,6 +4,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenManager.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Signals/ScreenSignals.h"
+#include "framework/Scripts/UIModule/Utilities/UIStuff/AutoCooldownTimer.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/SignalBusInstaller.h"
 #include "platform/engine/ProjectContext.h"
@@ -28,6 +29,11 @@ void ScreenFlowInstaller::Install(Platform::DiContainer& container) {
     Platform::DeclareSignal<PopupShowedSignal>(container);
     Platform::DeclareSignal<PopupHiddenSignal>(container);
     Platform::DeclareSignal<PopupBlurBgShowedSignal>(container);
+    // Every request makes a new timer.
+    using Utilities::UIStuff::AutoCooldownTimer;
+    container.Bind<AutoCooldownTimer>().AsTransient().FromFactory([](Platform::DiContainer& c) {
+        return std::make_shared<AutoCooldownTimer>(c.Resolve<Platform::SignalBus>());
+    });
 }
 
 void BaseSceneInstaller::InstallBindings(Platform::DiContainer& container) {

@@ -1,7 +1,8 @@
 #pragma once
 // ScreenFlowInstaller: binds the scene director (one cached instance), the screen manager (to
 // its interfaces and itself, one instance made as a new component on a new object of the
-// project context as soon as installation ends) and declares every screen-flow signal.
+// project context as soon as installation ends), declares every screen-flow signal and binds
+// the cooldown timer AutoCooldownTimer transient (a new timer per request).
 // BaseSceneInstaller::Install hands a scene's canvas roots to the screen manager while the
 // scene's container installs; without a canvas it changes nothing.
 #include "platform/di/Installer.h"
