@@ -7,7 +7,9 @@
 
 #include "framework/Scripts/Quellspan/BlueprintReader/BlueprintAttributes.h"
 #include "framework/Scripts/Utilities/Binding/ReflectionUtils.h"
+#include "platform/async/Scheduler.h"
 #include "platform/async/TaskCombinators.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "platform/async/WorkerPool.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Errors.h"
@@ -109,7 +111,7 @@ Platform::Task<bool> BlueprintReaderManager::IsCachedBlueprintUpToDate(std::stri
     auto stored = co_await handleUserDataServices->Load<BlueprintInfoData>();
     std::string path = blueprintConfig->BlueprintZipFilepath();
     std::string md5 = Platform::Files::Exists(path) ? Platform::Md5::FileHexUpper(path) : "";
-    co_return stored && stored->Url == url && !md5.empty() && md5 == hash;
+    co_return stored && stored->Url == url && md5 == hash;
 }
 
 Platform::Task<> BlueprintReaderManager::DownloadBlueprint(std::string url, std::string hash) {
@@ -204,6 +206,11 @@ Platform::Task<> BlueprintReaderManager::ReadAllBlueprint(std::map<std::string, 
         readBlueprintProgressSignal.CurrentProgress = 0;
         signalBus->Fire(readBlueprintProgressSignal);
     }
+    // Progress fired on workers is posted, in count order, to the queue that resumes this flow;
+    // the flow drains that queue before it ends, so no fire can trail the succeed signal (a
+    // worker task may already be complete when awaited, and then nothing else is waited for).
+    std::shared_ptr<Platform::Detail::MainQueue> queue;
+    if (Platform::Scheduler* scheduler = Platform::Scheduler::Current()) queue = scheduler->Queue();
     std::vector<Platform::Task<>> tasks;
     std::exception_ptr containerFailure;
     for (const Platform::ClassInfo* info : classes) {
@@ -243,13 +250,16 @@ Platform::Task<> BlueprintReaderManager::ReadAllBlueprint(std::map<std::string, 
                                 "!!!");
             continue;
         }
-        tasks.push_back(Platform::RunOnWorker([this, table, text = std::move(text)] {
+        tasks.push_back(Platform::RunOnWorker([this, table, queue, text = std::move(text)] {
             table->Deserialize(text);
             std::lock_guard lock(progressMutex_);
             ++readBlueprintProgressSignal.CurrentProgress;
-            // From a worker the bus copies the signal and delivers it on the main thread, through
-            // the same queue that later resumes this flow, so every fire precedes the succeed.
-            signalBus->Fire(readBlueprintProgressSignal);
+            if (!queue) {
+                signalBus->Fire(readBlueprintProgressSignal);
+                return;
+            }
+            // Posted under the lock, so deliveries keep the order of the counts.
+            queue->Post([bus = signalBus, fired = readBlueprintProgressSignal] { bus->Fire(fired); });
         }));
     }
     std::exception_ptr tableFailure;
@@ -257,6 +267,11 @@ Platform::Task<> BlueprintReaderManager::ReadAllBlueprint(std::map<std::string, 
         co_await Platform::WhenAll(std::move(tasks));
     } catch (...) {
         tableFailure = std::current_exception();
+    }
+    if (queue) {
+        Platform::TaskCompletionSource<> drained;
+        queue->Post([drained] { drained.TrySetResult(); });
+        co_await drained.GetTask();
     }
     if (containerFailure) std::rethrow_exception(containerFailure);
     if (tableFailure) std::rethrow_exception(tableFailure);
