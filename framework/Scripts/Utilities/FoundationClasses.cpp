@@ -8,9 +8,16 @@
 #include "framework/Scripts/Models/ZQXConfig.h"
 #include "framework/Scripts/Utilities/ApplicationServices/ApplicationSignals.h"
 #include "framework/Scripts/Utilities/AudioService/IAudioService.h"
+#include "framework/Scripts/Utilities/Components/DetectRotateOrientation.h"
+#include "framework/Scripts/Utilities/Components/GameInfoMono.h"
+#include "framework/Scripts/Utilities/Components/SwipeManager.h"
+#include "framework/Scripts/Utilities/Helpers/Fps.h"
+#include "framework/Scripts/Utilities/ObjectPool/ObjectPool.h"
+#include "framework/Scripts/Utilities/ObjectPool/StartupPool.h"
 #include "framework/Scripts/Utilities/UserData/HandleLocalUserDataServices.h"
 #include "framework/Scripts/Utilities/UserData/UserDataLoadedSignal.h"
 #include "platform/core/Registry.h"
+#include "platform/engine/Component.h"
 
 namespace Tovarin::Scripts::Utilities {
 
@@ -67,6 +74,33 @@ void RegisterFoundationClasses(Platform::Registry& registry) {
         "UpdateTimeAfterFocusSignal",
         "Tovarin.Scripts.Utilities.ApplicationServices.UpdateTimeAfterFocusSignal")
         .Field("MinimizeTime", &App::UpdateTimeAfterFocusSignal::MinimizeTime);
+
+    // Components that prefabs and scenes place.
+    namespace Pool = ObjectPool;
+    registry.Add<Pool::ObjectPool>("ObjectPool",
+                                   "Tovarin.Scripts.Utilities.ObjectPool.ObjectPool")
+        .Base<Platform::Component>();
+    registry.AddEnum<Pool::StartupPoolMode>("StartupPoolMode",
+                                            "Tovarin.Scripts.Utilities.ObjectPool.StartupPoolMode")
+        .Value("WhenCreated", Pool::StartupPoolMode::WhenCreated)
+        .Value("WhenStarted", Pool::StartupPoolMode::WhenStarted)
+        .Value("CallManually", Pool::StartupPoolMode::CallManually);
+    registry.Add<Pool::StartupPool>("StartupPool",
+                                    "Tovarin.Scripts.Utilities.ObjectPool.StartupPool")
+        .Base<Platform::Component>()
+        .Field("startupPoolMode", &Pool::StartupPool::startupPoolMode);
+    registry.Add<GameInfoMono>("GameInfoMono", "Tovarin.Scripts.Utilities.GameInfoMono")
+        .Base<Platform::Component>();
+    registry.Add<DetectRotateOrientation>("DetectRotateOrientation",
+                                          "Tovarin.Scripts.Utilities.DetectRotateOrientation")
+        .Base<Platform::Component>();
+    registry.Add<Extension::SwipeManager>("SwipeManager",
+                                          "Tovarin.Scripts.Utilities.Extension.SwipeManager")
+        .Base<Platform::Component>()
+        .Field("minSwipeLength", &Extension::SwipeManager::minSwipeLength)
+        .Field("useEightDirections", &Extension::SwipeManager::useEightDirections);
+    registry.Add<Extension::Fps>("Fps", "Tovarin.Scripts.Utilities.Extension.Fps")
+        .Base<Platform::Component>();
 }
 
 }  // namespace Tovarin::Scripts::Utilities

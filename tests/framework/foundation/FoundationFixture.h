@@ -10,6 +10,7 @@
 #include "framework/Scripts/Utilities/FoundationClasses.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
+#include "platform/engine/EngineClasses.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 
@@ -20,6 +21,7 @@ protected:
     FoundationFixture()
         : memory_(std::make_shared<Platform::MemoryKeyValueStore>()), scopedStore_(memory_) {
         Platform::Registry::Instance().Clear();
+        Platform::RegisterEngineClasses(Platform::Registry::Instance());
         Tovarin::Scripts::Utilities::RegisterFoundationClasses(Platform::Registry::Instance());
     }
     ~FoundationFixture() override { Platform::Registry::Instance().Clear(); }

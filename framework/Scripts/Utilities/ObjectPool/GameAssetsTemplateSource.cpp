@@ -14,6 +14,9 @@ Platform::Task<Platform::GameObject*> GameAssetsTemplateSource::LoadTemplate(
 }
 
 Platform::Task<Platform::GameObject*> GameAssetsTemplateSource::Load(std::string key) {
+    // A template a pool may still copy is handed out again, even if someone else released the
+    // key in the library meanwhile (a reload would make a second, unrelated template).
+    if (auto it = held_.find(key); it != held_.end()) co_return it->second.get();
     std::weak_ptr<int> alive = alive_;
     auto handle = gameAssets_->LoadAssetAsync<Platform::GameObject>(key, false, "");
     std::shared_ptr<Platform::GameObject> loaded = co_await handle.ToTask();

@@ -3,8 +3,9 @@
 // loaded as a scene-object asset (GameObject) with isAutoUnload off and no target scene, so a
 // template stays loaded across scene changes until the pool releases it (ReleaseTemplate ->
 // IGameAssets::ReleaseAsset). The source keeps its own reference to each template it handed
-// out, so a release of the key by another user of the library never destroys a template
-// that a pool still copies. A load that fails ends the task with the library's error.
+// out until ReleaseTemplate, and hands that same template out again for its key; so a release
+// of the key by another user of the library never destroys (or replaces) a template that a
+// pool still copies. A load that fails ends the task with the library's error.
 // Bound to IPoolTemplateSource where the pool is bound. Main thread only.
 #include <memory>
 #include <string>

@@ -188,16 +188,18 @@ void ObjectPoolManager::CleanUpPooled(GameObject* templateObject) {
 
 void ObjectPoolManager::CleanUpAll(GameObject* templateObject) {
     if (templateObject == nullptr) return;
+    // Releasing the key may destroy the template itself: nothing touches it afterwards.
+    const Platform::ObjectHandle handle = templateObject->GetHandle();
     RecycleAll(templateObject);
     CleanUpPooled(templateObject);
-    auto key = mapTemplateToKey.find(templateObject->GetHandle());
+    templateToObjectPool.erase(handle);
+    auto key = mapTemplateToKey.find(handle);
     if (key != mapTemplateToKey.end()) {
         const std::string name = key->second;
         mapTemplateToKey.erase(key);
         cachedLoadedTemplate.erase(name);
         if (gameAssets) gameAssets->ReleaseTemplate(name);
     }
-    templateToObjectPool.erase(templateObject->GetHandle());
 }
 
 void ObjectPoolManager::DestroyPool(GameObject* templateObject) {
