@@ -7,6 +7,7 @@
 #include "framework/Scripts/UIModule/Utilities/UIStuff/ScreenTimelinePlayer.h"
 #include "framework/Scripts/UIModule/Utilities/UIStuff/UIScreenTransition.h"
 #include "platform/core/Registry.h"
+#include "platform/engine/PrefabReferences.h"
 
 namespace Tovarin::Scripts::UIModule {
 
@@ -17,6 +18,10 @@ void RegisterUIModuleClasses(Platform::Registry& registry) {
     CommonScreen::NotificationPopupPresenter::Register(registry);
     ::UIModule::Utilities::UIStuff::AnimationButton::Register(registry);
     Utilities::UIStuff::BaseMechSFX::Register(registry);
+    // Fields of these types take prefab references.
+    Platform::PrefabReferences::Register<Utilities::UIStuff::ScreenTimelinePlayer>("ScreenTimelinePlayer");
+    Platform::PrefabReferences::Register<Utilities::UIStuff::UIScreenTransition>("UIScreenTransition");
+    Platform::PrefabReferences::Register<ScreenFlow::Managers::RootUICanvas>("RootUICanvas");
 }
 
 }  // namespace Tovarin::Scripts::UIModule

@@ -36,11 +36,9 @@ void NotificationPopupUIView::BindViewFields() {
 }
 
 void NotificationPopupUIView::Register(Platform::Registry& registry) {
-    auto& b = registry
-                  .Add<NotificationPopupUIView>(
-                      "NotificationPopupUIView",
-                      "Tovarin.Scripts.UIModule.CommonScreen.NotificationPopupUIView")
-                  .Base<Platform::Component>();
+    auto b = registry.Add<NotificationPopupUIView>(
+        "NotificationPopupUIView", "Tovarin.Scripts.UIModule.CommonScreen.NotificationPopupUIView");
+    b.Base<Platform::Component>();
     BaseView::RegisterFields(b);
     b.Field("txtTitle", &NotificationPopupUIView::txtTitle)
         .Field("txtContent", &NotificationPopupUIView::txtContent)
