@@ -261,9 +261,13 @@ TEST_F(BlueprintLoading, AnswersWithoutATableSetRecord) {
         UseDownloads(server.Url("/info"));
         auto task = Start();
         EXPECT_EQ(task.IsFaulted(), c.fails);
-        if (c.fails) EXPECT_THROW(task.GetResult(), Platform::InvalidOperationError);
+        if (c.fails) {
+            EXPECT_THROW(task.GetResult(), Platform::InvalidOperationError);
+        }
         EXPECT_EQ(std::find(events.begin(), events.end(), "done") != events.end(), !c.fails);
-        if (!c.fails) EXPECT_NE(level->Find("Z1"), nullptr);
+        if (!c.fails) {
+            EXPECT_NE(level->Find("Z1"), nullptr);
+        }
     }
 }
 

@@ -1,0 +1,87 @@
+// A plain program around the fuzz entry point, for compilers without libFuzzer: it feeds every
+// file of a corpus folder, then a fixed number of deterministic pseudo-random inputs: random
+// bytes over the CSV alphabet and corpus files with bytes replaced, inserted and cut.
+//   blueprint_fuzz_driver <corpus folder> <count>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+struct Random {
+    std::uint64_t state;
+    std::uint64_t Next() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    }
+    std::size_t Below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(Next() % n); }
+};
+
+void Feed(const std::string& input) {
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <corpus folder> <count>\n", argv[0]);
+        return 2;
+    }
+    std::vector<std::string> corpus;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        corpus.push_back(bytes.str());
+        Feed(corpus.back());
+    }
+    if (corpus.empty()) {
+        std::fprintf(stderr, "no corpus files in %s\n", argv[1]);
+        return 2;
+    }
+    // Bytes that steer the tokeniser and the converters.
+    const std::string alphabet = ",,\"\"\r\n\n# |:-.0123456789eE+aZ\xEF\xBB\xBF\t";
+    const long count = std::strtol(argv[2], nullptr, 10);
+    Random random{0x9E3779B97F4A7C15ull};
+    for (long n = 0; n < count; ++n) {
+        std::string input;
+        if (n % 3 == 0) {
+            const std::size_t length = random.Below(300);
+            for (std::size_t i = 0; i < length; ++i) {
+                input.push_back(random.Below(4) == 0 ? static_cast<char>(random.Next())
+                                                     : alphabet[random.Below(alphabet.size())]);
+            }
+        } else {
+            input = corpus[random.Below(corpus.size())];
+            const std::size_t edits = 1 + random.Below(8);
+            for (std::size_t e = 0; e < edits && !input.empty(); ++e) {
+                const std::size_t at = random.Below(input.size());
+                const char c = alphabet[random.Below(alphabet.size())];
+                switch (random.Below(3)) {
+                    case 0: input[at] = c; break;
+                    case 1: input.insert(input.begin() + static_cast<long>(at), c); break;
+                    default: input.erase(at, 1 + random.Below(4)); break;
+                }
+            }
+        }
+        Feed(input);
+    }
+    std::printf("fed %zu corpus files and %ld generated inputs\n", corpus.size(), count);
+    return 0;
+}
