@@ -61,41 +61,47 @@ void RegisterFoundationClasses(Platform::Registry& registry) {
     registry.Add<UserData::UserDataLoadedSignal>(
         "UserDataLoadedSignal", "Tovarin.Scripts.Utilities.UserData.UserDataLoadedSignal");
 
-    registry.AddInterface<IAudioService>("IAudioService", "Tovarin.Scripts.Utilities.IAudioService");
+    registry.AddInterface<IAudioService>("IAudioService",
+                                         "Tovarin.Scripts.Utilities.IAudioService");
 
     namespace App = ApplicationServices;
-    registry.Add<App::ApplicationPauseSignal>(
-        "ApplicationPauseSignal",
-        "Tovarin.Scripts.Utilities.ApplicationServices.ApplicationPauseSignal")
+    registry
+        .Add<App::ApplicationPauseSignal>(
+            "ApplicationPauseSignal",
+            "Tovarin.Scripts.Utilities.ApplicationServices.ApplicationPauseSignal")
         .Field("PauseStatus", &App::ApplicationPauseSignal::PauseStatus);
     registry.Add<App::ApplicationQuitSignal>(
-        "ApplicationQuitSignal", "Tovarin.Scripts.Utilities.ApplicationServices.ApplicationQuitSignal");
-    registry.Add<App::UpdateTimeAfterFocusSignal>(
-        "UpdateTimeAfterFocusSignal",
-        "Tovarin.Scripts.Utilities.ApplicationServices.UpdateTimeAfterFocusSignal")
+        "ApplicationQuitSignal",
+        "Tovarin.Scripts.Utilities.ApplicationServices.ApplicationQuitSignal");
+    registry
+        .Add<App::UpdateTimeAfterFocusSignal>(
+            "UpdateTimeAfterFocusSignal",
+            "Tovarin.Scripts.Utilities.ApplicationServices.UpdateTimeAfterFocusSignal")
         .Field("MinimizeTime", &App::UpdateTimeAfterFocusSignal::MinimizeTime);
 
     // Components that prefabs and scenes place.
     namespace Pool = ObjectPool;
-    registry.Add<Pool::ObjectPool>("ObjectPool",
-                                   "Tovarin.Scripts.Utilities.ObjectPool.ObjectPool")
+    registry.Add<Pool::ObjectPool>("ObjectPool", "Tovarin.Scripts.Utilities.ObjectPool.ObjectPool")
         .Base<Platform::Component>();
-    registry.AddEnum<Pool::StartupPoolMode>("StartupPoolMode",
-                                            "Tovarin.Scripts.Utilities.ObjectPool.StartupPoolMode")
+    registry
+        .AddEnum<Pool::StartupPoolMode>("StartupPoolMode",
+                                        "Tovarin.Scripts.Utilities.ObjectPool.StartupPoolMode")
         .Value("WhenCreated", Pool::StartupPoolMode::WhenCreated)
         .Value("WhenStarted", Pool::StartupPoolMode::WhenStarted)
         .Value("CallManually", Pool::StartupPoolMode::CallManually);
-    registry.Add<Pool::StartupPool>("StartupPool",
-                                    "Tovarin.Scripts.Utilities.ObjectPool.StartupPool")
+    registry
+        .Add<Pool::StartupPool>("StartupPool", "Tovarin.Scripts.Utilities.ObjectPool.StartupPool")
         .Base<Platform::Component>()
         .Field("startupPoolMode", &Pool::StartupPool::startupPoolMode);
     registry.Add<GameInfoMono>("GameInfoMono", "Tovarin.Scripts.Utilities.GameInfoMono")
         .Base<Platform::Component>();
-    registry.Add<DetectRotateOrientation>("DetectRotateOrientation",
-                                          "Tovarin.Scripts.Utilities.DetectRotateOrientation")
+    registry
+        .Add<DetectRotateOrientation>("DetectRotateOrientation",
+                                      "Tovarin.Scripts.Utilities.DetectRotateOrientation")
         .Base<Platform::Component>();
-    registry.Add<Extension::SwipeManager>("SwipeManager",
-                                          "Tovarin.Scripts.Utilities.Extension.SwipeManager")
+    registry
+        .Add<Extension::SwipeManager>("SwipeManager",
+                                      "Tovarin.Scripts.Utilities.Extension.SwipeManager")
         .Base<Platform::Component>()
         .Field("minSwipeLength", &Extension::SwipeManager::minSwipeLength)
         .Field("useEightDirections", &Extension::SwipeManager::useEightDirections);

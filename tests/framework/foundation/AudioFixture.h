@@ -72,7 +72,8 @@ protected:
         bus->DeclareSignal<UserDataLoadedSignal>();
         setting = std::make_shared<SoundSetting>();
         audio = std::make_unique<AudioService>(
-            bus, setting, assets, pools, Tovarin::Scripts::Utilities::LogService::LogService::Create());
+            bus, setting, assets, pools,
+            Tovarin::Scripts::Utilities::LogService::LogService::Create());
         audio->Initialize();
     }
 

@@ -265,15 +265,16 @@ TEST_F(AudioServiceTest, ContainerMakesOneEagerServiceBehindItsInterface) {
     container.Bind<Tovarin::Scripts::AssetLibrary::IGameAssets>().FromInstance(
         std::static_pointer_cast<Tovarin::Scripts::AssetLibrary::IGameAssets>(assets));
     container.Bind<ObjectPoolManager>().FromInstance(pools);
-    container.Bind<Tovarin::Scripts::Utilities::LogService::ILogService,
-                   Tovarin::Scripts::Utilities::LogService::LogService>()
+    container
+        .Bind<Tovarin::Scripts::Utilities::LogService::ILogService,
+              Tovarin::Scripts::Utilities::LogService::LogService>()
         .AsSingle();
     container.BindInterfacesTo<AudioService>().AsCached().NonLazy();
     container.Start();
     auto first = container.Resolve<Tovarin::Scripts::Utilities::IAudioService>();
     EXPECT_EQ(first, container.Resolve<Tovarin::Scripts::Utilities::IAudioService>());
-    EXPECT_EQ(first.get(), static_cast<Tovarin::Scripts::Utilities::IAudioService*>(
-                               AudioService::Instance()));
+    EXPECT_EQ(first.get(),
+              static_cast<Tovarin::Scripts::Utilities::IAudioService*>(AudioService::Instance()));
     setting->MusicValue->SetValue(0.4f);
     bus->Fire<UserDataLoadedSignal>();  // the Initialize hook subscribed
     EXPECT_FLOAT_EQ(system->GroupVolume(Platform::AudioGroup::Music), 0.4f);

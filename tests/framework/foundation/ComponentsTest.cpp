@@ -49,13 +49,11 @@ TEST_F(ComponentsTest, SwipesNeedHalfACentimetreAndSnapToTheirDirections) {
         bool eight;
         Swipe expected;
     };
-    for (const Case& c : {Case{{0, 1}, false, Swipe::Up},
-                          Case{{1, -0.2f}, false, Swipe::Right},
-                          Case{{1, 1}, false, Swipe::Up},  // first over 0.5 wins
-                          Case{{1, 1}, true, Swipe::UpRight},
-                          Case{{-1, -1.1f}, true, Swipe::DownLeft},
-                          Case{{1, 0.2f}, true, Swipe::Right},
-                          Case{{0, 0}, false, Swipe::None}}) {
+    for (const Case& c :
+         {Case{{0, 1}, false, Swipe::Up}, Case{{1, -0.2f}, false, Swipe::Right},
+          Case{{1, 1}, false, Swipe::Up},  // first over 0.5 wins
+          Case{{1, 1}, true, Swipe::UpRight}, Case{{-1, -1.1f}, true, Swipe::DownLeft},
+          Case{{1, 0.2f}, true, Swipe::Right}, Case{{0, 0}, false, Swipe::None}}) {
         EXPECT_EQ(SwipeManager::DirectionOf(c.drag, c.eight), c.expected)
             << c.drag.x << "," << c.drag.y << " eight=" << c.eight;
     }
@@ -64,8 +62,8 @@ TEST_F(ComponentsTest, SwipesNeedHalfACentimetreAndSnapToTheirDirections) {
     Platform::Screen::SetDpi(254);  // 100 px a centimetre
     GameObject::Create("Swipes")->AddComponent<SwipeManager>();
     std::vector<Swipe> seen;
-    const int id = SwipeManager::OnSwipeDetected().Add(
-        [&](Swipe s, Platform::Vector2) { seen.push_back(s); });
+    const int id =
+        SwipeManager::OnSwipeDetected().Add([&](Swipe s, Platform::Vector2) { seen.push_back(s); });
     auto drag = [&](Platform::Vector2 from, Platform::Vector2 to) {
         input.FeedMouseButton(true, from);
         app->RunFrame();

@@ -38,7 +38,9 @@ AudioService::~AudioService() {
     if (CurrentInstance() == this) CurrentInstance() = nullptr;
 }
 
-AudioService* AudioService::Instance() { return CurrentInstance(); }
+AudioService* AudioService::Instance() {
+    return CurrentInstance();
+}
 
 // --- sources and clips ---------------------------------------------------------------------
 
@@ -170,8 +172,8 @@ void AudioService::PlayPlayList(const std::string& musicName, bool /*random*/, f
         .Forget();
 }
 
-void AudioService::PlayPlayList(std::shared_ptr<AudioClip> clip, bool /*random*/,
-                                float volumeScale, float fadeSeconds, bool persist) {
+void AudioService::PlayPlayList(std::shared_ptr<AudioClip> clip, bool /*random*/, float volumeScale,
+                                float fadeSeconds, bool persist) {
     StopPlayList();
     if (clip == nullptr) return;
     PlayPlayListAsync({}, std::move(clip), ++musicRequest_, volumeScale, fadeSeconds, persist)
@@ -213,7 +215,9 @@ void AudioService::StopPlayList() {
     ReturnSource(lease);
 }
 
-void AudioService::StopAllPlayList() { StopPlayList(); }
+void AudioService::StopAllPlayList() {
+    StopPlayList();
+}
 
 void AudioService::SetPlayListTime(float time) {
     if (AudioSource* source = musicAudioSource.Get()) source->SetTime(time);
@@ -263,15 +267,19 @@ void AudioService::ResumeEverything() {
     soundManager.ResumeAll();
 }
 
-void AudioService::SetSoundValue(float value) { soundManager.SetGlobalSoundVolume(value); }
-void AudioService::SetMusicValue(float value) { soundManager.SetGlobalMusicVolume(value); }
+void AudioService::SetSoundValue(float value) {
+    soundManager.SetGlobalSoundVolume(value);
+}
+void AudioService::SetMusicValue(float value) {
+    soundManager.SetGlobalMusicVolume(value);
+}
 
 // --- hooks ---------------------------------------------------------------------------------
 
 void AudioService::Initialize() {
     if (!signalBus) return;
-    userDataLoadedToken_ = signalBus->Subscribe<UserData::UserDataLoadedSignal>(
-        [this] { OnUserDataLoaded(); });
+    userDataLoadedToken_ =
+        signalBus->Subscribe<UserData::UserDataLoadedSignal>([this] { OnUserDataLoaded(); });
 }
 
 void AudioService::OnUserDataLoaded() {

@@ -63,9 +63,9 @@ class AudioService : public IAudioService,
 public:
     static constexpr const char* AudioSourceKey = "AudioSource";
 
-    using Inject = Platform::Deps<Platform::SignalBus, Models::SoundSetting,
-                                  AssetLibrary::IGameAssets, ObjectPool::ObjectPoolManager,
-                                  LogService::ILogService>;
+    using Inject =
+        Platform::Deps<Platform::SignalBus, Models::SoundSetting, AssetLibrary::IGameAssets,
+                       ObjectPool::ObjectPoolManager, LogService::ILogService>;
     using Interfaces = Platform::Interfaces<IAudioService>;
 
     AudioService(std::shared_ptr<Platform::SignalBus> signalBus,
@@ -127,8 +127,8 @@ private:
                                             Platform::Handle<Platform::AudioSource> sender);
     Platform::Task<> PlayPlayListAsync(std::string musicName,
                                        std::shared_ptr<Platform::AudioClip> clip,
-                                       std::uint64_t request, float volumeScale,
-                                       float fadeSeconds, bool persist);
+                                       std::uint64_t request, float volumeScale, float fadeSeconds,
+                                       bool persist);
     Platform::Task<std::shared_ptr<Platform::AudioClip>> LoadClip(const std::string& name);
     // A pooled source, leased to the caller until ReturnSource.
     Platform::Task<Lease> GetSource();

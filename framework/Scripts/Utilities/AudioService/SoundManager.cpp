@@ -12,16 +12,17 @@ using Platform::AudioSource;
 using Platform::AudioSystem;
 
 namespace {
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 SoundManager::SoundManager() : app_(Platform::Application::Current()) {
     if (app_ == nullptr) return;
-    updateHandler_ = app_->AddStageHandler(Platform::FrameStage::Update, [this] {
-        Advance(app_->UnscaledDeltaTime());
-    });
-    sceneHandler_ = app_->Scenes().SceneLoaded().Add(
-        [this](Platform::Scene*, Platform::LoadSceneMode mode) {
+    updateHandler_ = app_->AddStageHandler(Platform::FrameStage::Update,
+                                           [this] { Advance(app_->UnscaledDeltaTime()); });
+    sceneHandler_ =
+        app_->Scenes().SceneLoaded().Add([this](Platform::Scene*, Platform::LoadSceneMode mode) {
             if (mode == Platform::LoadSceneMode::Single) OnSceneLoadedSingle();
         });
     ApplyVolumes();
@@ -79,9 +80,8 @@ void SoundManager::StopWhere(bool (*match)(const Play&)) {
 
 void SoundManager::Forget(AudioSource* source, Kind kind) {
     const Platform::Handle<AudioSource> handle(source);
-    std::erase_if(plays_, [&](const Play& play) {
-        return play.kind == kind && play.source == handle;
-    });
+    std::erase_if(plays_,
+                  [&](const Play& play) { return play.kind == kind && play.source == handle; });
 }
 
 void SoundManager::PlayOneShot(AudioSource* source, std::shared_ptr<Platform::AudioClip> clip,
@@ -222,8 +222,8 @@ void SoundManager::Advance(double seconds) {
         if (play.kind == Kind::OneShot || play.fadeElapsed >= play.fadeSeconds) continue;
         AudioSource* source = play.source.Get();
         if (source == nullptr || source->IsPaused()) continue;
-        play.fadeElapsed = std::min(play.fadeSeconds,
-                                    play.fadeElapsed + static_cast<float>(seconds));
+        play.fadeElapsed =
+            std::min(play.fadeSeconds, play.fadeElapsed + static_cast<float>(seconds));
         source->SetVolume(play.volumeScale * play.fadeElapsed / play.fadeSeconds);
     }
 }

@@ -35,7 +35,7 @@
 namespace Platform {
 class Application;
 class AudioSystem;
-}
+}  // namespace Platform
 
 namespace Tovarin::Scripts::Utilities {
 

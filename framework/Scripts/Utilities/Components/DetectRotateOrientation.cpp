@@ -9,23 +9,34 @@ namespace Tovarin::Scripts::Utilities {
 
 std::string ToString(DeviceOrientation orientation) {
     switch (orientation) {
-        case DeviceOrientation::Portrait: return "Portrait";
-        case DeviceOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
-        case DeviceOrientation::LandscapeLeft: return "LandscapeLeft";
-        case DeviceOrientation::LandscapeRight: return "LandscapeRight";
-        case DeviceOrientation::FaceUp: return "FaceUp";
-        case DeviceOrientation::FaceDown: return "FaceDown";
-        case DeviceOrientation::Unknown: break;
+        case DeviceOrientation::Portrait:
+            return "Portrait";
+        case DeviceOrientation::PortraitUpsideDown:
+            return "PortraitUpsideDown";
+        case DeviceOrientation::LandscapeLeft:
+            return "LandscapeLeft";
+        case DeviceOrientation::LandscapeRight:
+            return "LandscapeRight";
+        case DeviceOrientation::FaceUp:
+            return "FaceUp";
+        case DeviceOrientation::FaceDown:
+            return "FaceDown";
+        case DeviceOrientation::Unknown:
+            break;
     }
     return "Unknown";
 }
 
 std::string ToString(ScreenOrientation orientation) {
     switch (orientation) {
-        case ScreenOrientation::Portrait: return "Portrait";
-        case ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
-        case ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
-        case ScreenOrientation::LandscapeRight: return "LandscapeRight";
+        case ScreenOrientation::Portrait:
+            return "Portrait";
+        case ScreenOrientation::PortraitUpsideDown:
+            return "PortraitUpsideDown";
+        case ScreenOrientation::LandscapeLeft:
+            return "LandscapeLeft";
+        case ScreenOrientation::LandscapeRight:
+            return "LandscapeRight";
     }
     return "Portrait";
 }
@@ -37,18 +48,21 @@ DeviceOrientation CurrentDeviceOrientation() {
 }
 
 ScreenOrientation CurrentScreenOrientation() {
-    return Platform::Screen::Height() >= Platform::Screen::Width() ? ScreenOrientation::Portrait
-                                                                   : ScreenOrientation::LandscapeLeft;
+    return Platform::Screen::Height() >= Platform::Screen::Width()
+               ? ScreenOrientation::Portrait
+               : ScreenOrientation::LandscapeLeft;
 }
 
 void DetectRotateOrientation::Awake() {
     isAlive = true;
-    state = std::make_shared<Platform::ReactiveProperty<DeviceOrientation>>(
-        CurrentDeviceOrientation());
+    state =
+        std::make_shared<Platform::ReactiveProperty<DeviceOrientation>>(CurrentDeviceOrientation());
     Detect().Forget();
 }
 
-void DetectRotateOrientation::OnDestroy() { isAlive = false; }
+void DetectRotateOrientation::OnDestroy() {
+    isAlive = false;
+}
 
 Platform::Task<> DetectRotateOrientation::Detect() {
     // The component may be destroyed during a wait: the token ends the wait, the handle
@@ -61,8 +75,7 @@ Platform::Task<> DetectRotateOrientation::Detect() {
         if (self->state->Value() != now) {
             self->state->SetValue(now);
             Platform::Console::Log("Change Device Orientation = " + ToString(now) +
-                                   " Screen Orientation = " +
-                                   ToString(CurrentScreenOrientation()));
+                                   " Screen Orientation = " + ToString(CurrentScreenOrientation()));
         }
         try {
             co_await Platform::Delay(0.1, Platform::ClockKind::Scaled, token);

@@ -79,6 +79,8 @@ void SwipeManager::Update() {
     OnSwipeDetected().Invoke(swipe, centimetres);
 }
 
-void SwipeManager::OnDestroy() { tracking_ = false; }
+void SwipeManager::OnDestroy() {
+    tracking_ = false;
+}
 
 }  // namespace Tovarin::Scripts::Utilities::Extension

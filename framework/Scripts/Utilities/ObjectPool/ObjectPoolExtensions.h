@@ -19,7 +19,8 @@ struct ObjectPoolExtensions {
 
     static ObjectPoolManager& Manager() {
         ObjectPoolManager* manager = ObjectPoolManager::Instance();
-        if (manager == nullptr) throw Platform::InvalidOperationError("No ObjectPoolManager exists");
+        if (manager == nullptr)
+            throw Platform::InvalidOperationError("No ObjectPoolManager exists");
         return *manager;
     }
     template <class T>
@@ -36,7 +37,8 @@ struct ObjectPoolExtensions {
         return Manager().CreatePool(ObjectOf(templateObject), 0, root);
     }
     template <class T>
-    static ObjectPool* CreatePool(T* templateObject, int initialPoolSize, Transform* root = nullptr) {
+    static ObjectPool* CreatePool(T* templateObject, int initialPoolSize,
+                                  Transform* root = nullptr) {
         return Manager().CreatePool(ObjectOf(templateObject), initialPoolSize, root);
     }
 
