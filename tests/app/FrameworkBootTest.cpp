@@ -1,0 +1,134 @@
+// The framework booted by its root installer on the program's host, off-screen: a small scene
+// with a root canvas hands its roots to the screen manager, the notice popup opens through the
+// manager from its view prefab, and the frame drawn shows it over the scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameHost.h"
+#include "framework/Scripts/Installer/TovarinInstaller.h"
+#include "framework/Scripts/Models/SoundSetting.h"
+#include "framework/Scripts/Quellspan/BlueprintClasses.h"
+#include "framework/Scripts/UIModule/CommonScreen/NotificationPopupPresenter.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenManager.h"
+#include "framework/Scripts/UIModule/UIModuleClasses.h"
+#include "framework/Scripts/Utilities/AudioService/AudioService.h"
+#include "framework/Scripts/Utilities/FoundationClasses.h"
+#include "platform/content/ContentRoot.h"
+#include "platform/core/Console.h"
+#include "platform/core/Registry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/Texture2D.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/UserDataFolder.h"
+
+namespace {
+
+using namespace Tovarin::Scripts::UIModule;
+using ScreenFlow::Managers::IScreenManager;
+using ScreenFlow::Managers::SceneDirector;
+
+class FrameworkBootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("rp-boot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::remove_all(dir);
+        Platform::ContentRoot::ResetToDefault();
+        SceneDirector::CurrentSceneName.clear();
+    }
+    void TearDown() override {
+        Platform::KeyValueStore::SetCurrent(nullptr);
+        Platform::UserDataFolder::ClearOverride();
+        std::filesystem::remove_all(dir);
+        SceneDirector::CurrentSceneName.clear();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene) {
+    Platform::ConsoleCapture console;
+    GameHostOptions options;
+    options.dataDir = dir.string();
+    options.offscreen = true;
+    GameHost host(options);
+    auto& reg = Platform::Registry::Instance();
+    Tovarin::Scripts::Utilities::RegisterFoundationClasses(reg);
+    Quellspan::RegisterBlueprintClasses(reg);
+    RegisterUIModuleClasses(reg);
+    host.Project().AddInstaller(Tovarin::Scripts::TovarinInstaller::Install);
+    // What the feature layer's data installer binds.
+    host.Project().AddInstaller([](Platform::DiContainer& c) {
+        c.Bind<Tovarin::Scripts::Models::SoundSetting>().AsCached();
+    });
+    host.Project().RegisterSceneInstaller("UIFlowTest", [](Platform::DiContainer& c, Platform::Scene& scene) {
+        ScreenFlow::Managers::RootUICanvas* canvas = nullptr;
+        for (auto* root : scene.GetRootGameObjects())
+            if (!canvas) canvas = root->GetComponent<ScreenFlow::Managers::RootUICanvas>();
+        ScreenFlow::Managers::BaseSceneInstaller(canvas).InstallBindings(c);
+    });
+    host.Start();
+    ASSERT_NE(host.Sdl(), nullptr);
+    auto& c = host.Project().Container();
+    EXPECT_TRUE(console.Contains("--Init Log service!--"));
+    EXPECT_EQ(c.Resolve<Tovarin::Scripts::Utilities::IAudioService>().get(),
+              static_cast<Tovarin::Scripts::Utilities::IAudioService*>(
+                  Tovarin::Scripts::Utilities::AudioService::Instance()));
+
+    auto director = c.Resolve<SceneDirector>();
+    auto load = director->LoadSingleSceneAsync("UIFlowTest");
+    for (int i = 0; i < 600 && !load.IsCompleted(); ++i) host.Run(1);
+    ASSERT_TRUE(load.IsCompletedSuccessfully()) << Platform::Detail::DescribeException(load.Exception());
+    auto manager = c.Resolve<IScreenManager>();
+    ASSERT_NE(manager->CurrentOverlayRoot(), nullptr);
+    EXPECT_EQ(manager->CurrentOverlayRoot()->Name(), "Overlay");
+
+    CommonScreen::NotificationPopupModel model;
+    model.Title = "Quit the game?";
+    model.Content = "Your progress is saved.";
+    model.Type = CommonScreen::NotificationType::Option;
+    auto open = manager->OpenScreen<CommonScreen::NotificationPopupPresenter, CommonScreen::NotificationPopupModel>(model);
+    for (int i = 0; i < 600 && !open.IsCompleted(); ++i) host.Run(1);
+    ASSERT_TRUE(open.IsCompletedSuccessfully()) << Platform::Detail::DescribeException(open.Exception());
+    auto popup = open.GetResult();
+    EXPECT_EQ(manager->CurrentActiveScreen().Value(), popup);
+    EXPECT_EQ(popup->ScreenId(), "UIFlowTest/NotificationPopupUIView");
+    host.Run(2);
+
+    auto image = host.Sdl()->ReadPixels();
+    ASSERT_TRUE(image);
+    std::filesystem::path out = std::filesystem::path(RP_SOURCE_DIR) / "build" / "ui-flow-notice.png";
+    std::filesystem::create_directories(out.parent_path());
+    image->SavePng(out);
+    ASSERT_EQ(image->Width(), 540);
+    ASSERT_EQ(image->Height(), 960);
+    auto near = [](Platform::SpriteData::Rgba p, int r, int g, int b) {
+        return std::abs(p.r - r) <= 3 && std::abs(p.g - g) <= 3 && std::abs(p.b - b) <= 3;
+    };
+    // The scene's green backdrop, darkened to 40 % by the popup's dim.
+    auto corner = image->GetPixel(10, 10);
+    EXPECT_TRUE(near(corner, 36, 64, 36)) << int(corner.r) << "," << int(corner.g) << "," << int(corner.b);
+    // The panel (860 x 640 canvas units, half that in pixels) centred: its header at the top,
+    // its body below, the confirming and cancel buttons at the bottom.
+    auto header = image->GetPixel(270 - 200, 480 - 160 + 8);
+    EXPECT_TRUE(near(header, 52, 120, 200)) << int(header.r) << "," << int(header.g) << "," << int(header.b);
+    auto body = image->GetPixel(270 - 200, 480 + 30);
+    EXPECT_TRUE(near(body, 245, 240, 225)) << int(body.r) << "," << int(body.g) << "," << int(body.b);
+    auto yes = image->GetPixel(270 - 100 - 80, 480 + 160 - 50 - 28);
+    EXPECT_TRUE(near(yes, 60, 170, 80)) << int(yes.r) << "," << int(yes.g) << "," << int(yes.b);
+    auto no = image->GetPixel(270 + 100 + 80, 480 + 160 - 50 - 28);
+    EXPECT_TRUE(near(no, 200, 70, 60)) << int(no.r) << "," << int(no.g) << "," << int(no.b);
+    int white = 0;
+    for (int y = 480 - 160; y < 480 - 160 + 75; ++y)
+        for (int x = 270 - 215; x < 270 + 215; ++x) {
+            auto p = image->GetPixel(x, y);
+            white += p.r > 230 && p.g > 230 && p.b > 230;
+        }
+    EXPECT_GT(white, 100) << "the title's glyphs";
+}
+
+}  // namespace
