@@ -40,12 +40,15 @@ protected:
         std::filesystem::remove_all(dir);
         Platform::ContentRoot::ResetToDefault();
         SceneDirector::CurrentSceneName.clear();
+        Platform::Registry::Instance().Clear();
     }
     void TearDown() override {
         Platform::KeyValueStore::SetCurrent(nullptr);
         Platform::UserDataFolder::ClearOverride();
         std::filesystem::remove_all(dir);
         SceneDirector::CurrentSceneName.clear();
+        // The framework's classes must not leak into the next host's registry.
+        Platform::Registry::Instance().Clear();
     }
     std::filesystem::path dir;
 };
