@@ -4,6 +4,25 @@
 
 namespace Quellspan::BlueprintReader::Converter {
 
+namespace {
+// Bytes that end an unquoted cell: ',', LF and CR. One table load per byte keeps the inner loop
+// to a single, well-predicted branch.
+struct CellStops {
+    bool stop[256] = {};
+    constexpr CellStops() {
+        stop[static_cast<unsigned char>(',')] = true;
+        stop[static_cast<unsigned char>('\n')] = true;
+        stop[static_cast<unsigned char>('\r')] = true;
+    }
+};
+constexpr CellStops kStops;
+
+std::size_t CellEnd(const char* data, std::size_t p, std::size_t size) {
+    while (p < size && !kStops.stop[static_cast<unsigned char>(data[p])]) ++p;
+    return p;
+}
+}  // namespace
+
 int CsvRow::FindIndex(std::string_view name) const {
     int found = -1;
     for (std::size_t i = 0; i < header_.size(); ++i) {
@@ -28,8 +47,7 @@ int CsvRow::IndexOf(std::string_view name) const {
     return index;
 }
 
-std::string_view CsvRow::Cell(std::size_t index) const {
-    if (index < cells_.size()) return cells_[index];
+std::string_view CsvRow::CellBeyondRecord(std::size_t index) const {
     if (index < header_.size()) return {};
     throw Platform::OutOfRangeError("Field index " + std::to_string(index) +
                                     " is out of range at line " + std::to_string(line_) + ".");
@@ -125,11 +143,7 @@ bool CsvReader::ParseRecord(bool skipWhiteLines) {
             }
         } else {
             std::size_t start = p;
-            while (p < size) {
-                char c = data[p];
-                if (c == ',' || c == '\n' || c == '\r') break;
-                ++p;
-            }
+            p = CellEnd(data, p, size);
             row_.cells_.emplace_back(data + start, p - start);
         }
         if (p >= size) break;

@@ -30,7 +30,9 @@ public:
     int IndexOf(std::string_view name) const;
     // -1 when absent, -2 when ambiguous.
     int FindIndex(std::string_view name) const;
-    std::string_view Cell(std::size_t index) const;
+    std::string_view Cell(std::size_t index) const {
+        return index < cells_.size() ? cells_[index] : CellBeyondRecord(index);
+    }
     std::size_t CellCount() const { return cells_.size(); }
     const std::vector<std::string>& Header() const { return header_; }
     // 1-based line where the record starts.
@@ -38,6 +40,7 @@ public:
 
 private:
     friend class CsvReader;
+    std::string_view CellBeyondRecord(std::size_t index) const;
     std::vector<std::string> header_;
     std::vector<std::string_view> cells_;
     std::size_t line_ = 0;
