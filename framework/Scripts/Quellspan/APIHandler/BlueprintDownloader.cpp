@@ -18,11 +18,14 @@ Platform::Task<> BlueprintDownloader::DownloadBlueprintAsync(std::string bluepri
         throw;
     }
     Platform::HttpClient client;
-    Platform::HttpResult result = co_await client.DownloadAsync(
-        Platform::HttpRequest(blueprintDownloadUrl), filePath,
-        [progress = std::move(onDownloadProgress)](int64_t received, int64_t total) {
-            if (progress) progress(received, total);
-        });
+    // Named first: g++ 12 may destroy temporaries of a co_await expression twice.
+    Platform::HttpProgress report = [progress = std::move(onDownloadProgress)](int64_t received,
+                                                                               int64_t total) {
+        if (progress) progress(received, total);
+    };
+    Platform::Task<Platform::HttpResult> download = client.DownloadAsync(
+        Platform::HttpRequest(blueprintDownloadUrl), filePath, std::move(report));
+    Platform::HttpResult result = co_await download;
     result.ThrowIfFailed();
 }
 

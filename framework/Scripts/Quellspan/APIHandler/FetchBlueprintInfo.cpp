@@ -57,7 +57,9 @@ Platform::Task<std::shared_ptr<BlueprintInfoData>> FetchBlueprintInfo::GetBluepr
     std::shared_ptr<BlueprintInfoData> info;
     try {
         Platform::HttpClient client;
-        Platform::HttpResult result = co_await client.GetAsync(Platform::HttpRequest(fetchUri));
+        // Named first: g++ 12 may destroy temporaries of a co_await expression twice.
+        Platform::Task<Platform::HttpResult> request = client.GetAsync(Platform::HttpRequest(fetchUri));
+        Platform::HttpResult result = co_await request;
         result.ThrowIfFailed();
         info = ParseAnswer(Platform::ParseJson(result.Text(), "blueprint info"));
         answered = true;
@@ -65,7 +67,9 @@ Platform::Task<std::shared_ptr<BlueprintInfoData>> FetchBlueprintInfo::GetBluepr
         Platform::Console::Exception(e.what());
     }
     if (answered) co_return info;
-    co_return co_await handleUserDataServices->Load<BlueprintInfoData>();
+    Platform::Task<std::shared_ptr<BlueprintInfoData>> stored =
+        handleUserDataServices->Load<BlueprintInfoData>();
+    co_return co_await stored;
 }
 
 }  // namespace Quellspan::APIHandler

@@ -79,21 +79,29 @@ Platform::Task<> BlueprintReaderManager::LoadBlueprint() {
         done.percent = 1;
         signalBus->Fire(done);
     } else {
-        auto info = co_await GetBlueprintInfo(blueprintConfig->FetchBlueprintUri());
+        Platform::Task<std::shared_ptr<BlueprintInfoData>> fetch =
+            GetBlueprintInfo(blueprintConfig->FetchBlueprintUri());
+        auto info = co_await fetch;
         if (!info) {
             throw Platform::InvalidOperationError(
                 "[BlueprintReader] The version answer holds no blueprint record");
         }
-        if (!co_await IsCachedBlueprintUpToDate(info->Url, info->Hash)) {
-            co_await DownloadBlueprint(info->Url, info->Hash);
+        Platform::Task<bool> upToDate = IsCachedBlueprintUpToDate(info->Url, info->Hash);
+        if (!co_await upToDate) {
+            Platform::Task<> download = DownloadBlueprint(info->Url, info->Hash);
+            co_await download;
         }
         if (Platform::Files::Exists(blueprintConfig->BlueprintZipFilepath())) {
-            co_await handleUserDataServices->Save<BlueprintInfoData>(info, true);
-            raw = co_await Platform::RunOnWorker([this] { return UnzipBlueprint(); });
+            Platform::Task<> save = handleUserDataServices->Save<BlueprintInfoData>(info, true);
+            co_await save;
+            Platform::Task<std::map<std::string, std::string>> unzip =
+                Platform::RunOnWorker([this] { return UnzipBlueprint(); });
+            raw = co_await unzip;
         }
     }
     try {
-        co_await ReadAllBlueprint(std::move(raw));
+        Platform::Task<> read = ReadAllBlueprint(std::move(raw));
+        co_await read;
     } catch (const std::exception& e) {
         logService->Exception(e);
     }
@@ -108,7 +116,9 @@ Platform::Task<std::shared_ptr<BlueprintInfoData>> BlueprintReaderManager::GetBl
 
 Platform::Task<bool> BlueprintReaderManager::IsCachedBlueprintUpToDate(std::string url,
                                                                        std::string hash) {
-    auto stored = co_await handleUserDataServices->Load<BlueprintInfoData>();
+    Platform::Task<std::shared_ptr<BlueprintInfoData>> load =
+        handleUserDataServices->Load<BlueprintInfoData>();
+    auto stored = co_await load;
     std::string path = blueprintConfig->BlueprintZipFilepath();
     std::string md5 = Platform::Files::Exists(path) ? Platform::Md5::FileHexUpper(path) : "";
     co_return stored && stored->Url == url && md5 == hash;
@@ -126,13 +136,17 @@ Platform::Task<> BlueprintReaderManager::DownloadBlueprint(std::string url, std:
         std::filesystem::remove(temporary, ignored);
     };
     try {
-        co_await blueprintDownloader->DownloadBlueprintAsync(
-            url, temporary.string(), [this, &progress](int64_t received, int64_t total) {
-                if (total <= 0) return;
-                progress.percent = std::clamp(static_cast<float>(received) / static_cast<float>(total),
-                                              0.0f, 1.0f);
-                signalBus->Fire(progress);
-            });
+        // Named first: g++ 12 may destroy temporaries of a co_await expression twice.
+        APIHandler::BlueprintDownloader::Progress report = [this, &progress](int64_t received,
+                                                                             int64_t total) {
+            if (total <= 0) return;
+            progress.percent =
+                std::clamp(static_cast<float>(received) / static_cast<float>(total), 0.0f, 1.0f);
+            signalBus->Fire(progress);
+        };
+        Platform::Task<> download =
+            blueprintDownloader->DownloadBlueprintAsync(url, temporary.string(), std::move(report));
+        co_await download;
         std::string md5 = Platform::Md5::FileHexUpper(temporary);
         if (Lower(md5) != Lower(hash)) {
             throw Platform::IoError("[BlueprintReader] The downloaded blueprint's MD5 " + md5 +
@@ -264,14 +278,16 @@ Platform::Task<> BlueprintReaderManager::ReadAllBlueprint(std::map<std::string, 
     }
     std::exception_ptr tableFailure;
     try {
-        co_await Platform::WhenAll(std::move(tasks));
+        Platform::Task<> all = Platform::WhenAll(std::move(tasks));
+        co_await all;
     } catch (...) {
         tableFailure = std::current_exception();
     }
     if (queue) {
         Platform::TaskCompletionSource<> drained;
         queue->Post([drained] { drained.TrySetResult(); });
-        co_await drained.GetTask();
+        Platform::Task<> drain = drained.GetTask();
+        co_await drain;
     }
     if (containerFailure) std::rethrow_exception(containerFailure);
     if (tableFailure) std::rethrow_exception(tableFailure);

@@ -51,21 +51,26 @@ std::string PreProcessBlueprintMobile::ReadLocal(const std::string& address) {
 }
 
 Platform::Task<> PreProcessBlueprintMobile::LoadStreamAsset() {
-    std::string data = co_await LoadStreamingAssetMobile(kPackagedZip);
-    co_await MoveBlueprintToDevice(kPackagedZip, std::move(data));
+    Platform::Task<std::string> read = LoadStreamingAssetMobile(kPackagedZip);
+    std::string data = co_await read;
+    Platform::Task<> move = MoveBlueprintToDevice(kPackagedZip, std::move(data));
+    co_await move;
 }
 
 Platform::Task<std::string> PreProcessBlueprintMobile::LoadStreamingAssetMobile(std::string fileName) {
     CheckName(fileName);
     std::string address = "jar:file://" + ApplicationDataPath() + "!/assets/" + fileName;
-    co_return co_await Platform::RunOnWorker([address] { return ReadLocal(address); });
+    // Named first: g++ 12 may destroy temporaries of a co_await expression twice.
+    Platform::Task<std::string> read = Platform::RunOnWorker([address] { return ReadLocal(address); });
+    co_return co_await read;
 }
 
 Platform::Task<std::string> PreProcessBlueprintMobile::LoadStreamingAssetFromWindow(std::string filename) {
     CheckName(filename);
     std::string path = ApplicationDataPath() + "/StreamingAssets/" + filename;
     Platform::Console::Log("Load blueprint " + path);
-    co_return co_await Platform::RunOnWorker([path] { return ReadLocal(path); });
+    Platform::Task<std::string> read = Platform::RunOnWorker([path] { return ReadLocal(path); });
+    co_return co_await read;
 }
 
 Platform::Task<> PreProcessBlueprintMobile::MoveBlueprintToDevice(std::string fileName, std::string data) {
