@@ -6,10 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/FoundationServices.h"
 #include "app/GameHost.h"
-#include "framework/Scripts/Utilities/FoundationClasses.h"
-#include "platform/core/Registry.h"
+#include "app/ProgramSetup.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/Texture2D.h"
 
@@ -64,8 +62,7 @@ int Run(const Options& opt) {
     std::unique_ptr<GameHost> host;
     try {
         host = std::make_unique<GameHost>(hostOptions);
-        Tovarin::Scripts::Utilities::RegisterFoundationClasses(Platform::Registry::Instance());
-        host->Project().AddInstaller(RagdollPuzzle::InstallFoundationServices);
+        RagdollPuzzle::InstallProgram(*host);
         host->Start();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());

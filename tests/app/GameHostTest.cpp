@@ -3,9 +3,8 @@
 
 #include <filesystem>
 
-#include "app/FoundationServices.h"
 #include "app/GameHost.h"
-#include "framework/Scripts/Utilities/FoundationClasses.h"
+#include "app/ProgramSetup.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/core/Console.h"
 #include "platform/engine/GameObject.h"
@@ -44,8 +43,7 @@ TEST_F(GameHostTest, QuitSavesAllDataToTheStoreOfTheDataFolder) {
         GameHostOptions options;
         options.dataDir = dir.string();
         GameHost host(options);
-        Tovarin::Scripts::Utilities::RegisterFoundationClasses(Platform::Registry::Instance());
-        host.Project().AddInstaller(RagdollPuzzle::InstallFoundationServices);
+        RagdollPuzzle::InstallProgram(host);
         host.Start();
         EXPECT_EQ(host.Run(5), 0);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/Scripts/Models/PlayerData.h"
 #include "framework/Scripts/Models/ZQXConfig.h"
 #include "platform/content/ContentRoot.h"
@@ -43,7 +45,8 @@ protected:
     }
 };
 
-TEST_F(ZQXConfigTest, ShippedAssetLoadsWithNoEntries) {
+TEST_F(ZQXConfigTest, AssetWithNoEntriesLoads) {
+    Platform::ContentRoot::Set(std::filesystem::path(RP_TEST_DATA_DIR) / "foundation" / "no-entries");
     auto config = Models::ZQXConfig::LoadResource();
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->APIKey().size(), 14u);

@@ -1,0 +1,12 @@
+#pragma once
+// What the program adds to the platform assembly (GameHost) before it starts: the framework's
+// classes in their fixed registration order (foundation, tables, screen flow), then the project
+// installers in order: the framework's root installer, then the persisted data classes.
+class GameHost;
+
+namespace RagdollPuzzle {
+
+void RegisterProgramClasses();
+void InstallProgram(GameHost& host);
+
+}  // namespace RagdollPuzzle
