@@ -6,6 +6,7 @@
 #include "framework/Scripts/Quellspan/BlueprintControlFlow/BlueprintServicesInstaller.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
 #include "framework/Scripts/UIModule/Utilities/GameQueueAction/GameQueueActionInstaller.h"
+#include "framework/Scripts/UIModule/Utilities/LoadImage/LoadImageHelper.h"
 #include "framework/Scripts/Utilities/ApplicationServices/ApplicationServiceInstaller.h"
 #include "framework/Scripts/Utilities/AudioService/AudioService.h"
 #include "framework/Scripts/Utilities/Helpers/Fps.h"
@@ -42,7 +43,7 @@ void TovarinInstaller::Install(Platform::DiContainer& container) {
         .FromFactory(Platform::NewComponentFactory<Extension::Fps>("Fps"))
         .AsCached()
         .NonLazy();
-    // The image loader (LoadImageHelper) is bound here once it exists.
+    container.Bind<UIModule::Utilities::LoadImage::LoadImageHelper>().AsCached();
     Quellspan::BlueprintControlFlow::BlueprintServicesInstaller::Install(container);
     UIModule::ScreenFlow::Managers::ScreenFlowInstaller::Install(container);
     ApplicationServices::ApplicationServiceInstaller::Install(container);

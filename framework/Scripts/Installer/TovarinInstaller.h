@@ -14,7 +14,7 @@
 //    8 UserDataLoadedSignal declared
 //    9 PlayerState                                                     cached, lazy
 //   10 Fps as a new component on a new object of its own              cached, eager
-//   11 LoadImageHelper                                                 (not built yet: skipped)
+//   11 LoadImageHelper                                                 cached, lazy
 //   12 BlueprintServicesInstaller, 13 ScreenFlowInstaller, 14 ApplicationServiceInstaller,
 //   15 GameQueueActionInstaller.
 // Eager instances are made when the container's installation ends (after every installer of the
