@@ -2,6 +2,7 @@
 // passing over those with pending dependencies and holding back behind a delay.
 #include "ManagerFixture.h"
 #include "framework/Scripts/UIModule/Utilities/GameQueueAction/GameQueueActionContext.h"
+#include "platform/tween/TweenModule.h"
 
 namespace UiTest {
 namespace {
@@ -109,6 +110,91 @@ TEST_F(QueueActionTest, InsertAtAnIndexAndSetPriority) {
     std::vector<std::string> ids;
     for (auto& w : services->Waiting("loc")) ids.push_back(w->actionId());
     EXPECT_THAT(ids, ElementsAre("b", "head", "a", "tail"));
+}
+
+// Tween and timeline actions wait their turn and hand over to the next action when they end.
+class PlayedQueueActionTest : public QueueActionTest {
+protected:
+    PlayedQueueActionTest() : tweens(Platform::InstallTweens(app)) {}
+
+    Platform::Tween Fill(float seconds) {
+        return tweens->To([this] { return value; }, [this](float v) { value = v; }, 1.0f, seconds);
+    }
+    Tovarin::Scripts::UIModule::Utilities::UIStuff::ScreenTimelinePlayer* Player(float seconds) {
+        auto* p = Platform::GameObject::Create("Clip")
+                      ->AddComponent<Tovarin::Scripts::UIModule::Utilities::UIStuff::ScreenTimelinePlayer>();
+        p->duration = seconds;
+        p->fromScale = {0, 0, 0};
+        return p;
+    }
+
+    std::shared_ptr<Platform::TweenManager> tweens;
+    float value = 0;
+};
+
+TEST_F(PlayedQueueActionTest, TweenWaitsPausedForItsTurnAndCompletesTheAction) {
+    Open<ScreenA>();
+    auto gate = Callback("gate", "/MainScreenView", false);
+    auto tween = Fill(0.25f);
+    bool callerCallback = false;
+    tween.OnComplete([&] { callerCallback = true; });
+    auto action = context.AddTweenToQueueAction(tween, "fill", "/MainScreenView");
+    action->SubscribeOnStart([this](IGameQueueAction&) { started.push_back("fill"); });
+    Callback("after", "/MainScreenView");
+    Frame(10);
+    EXPECT_EQ(value, 0.0f) << "paused while an earlier action runs";
+    gate->Complete();
+    EXPECT_THAT(started, ElementsAre("gate", "fill"));
+    Frame(5);
+    EXPECT_GT(value, 0.0f);
+    EXPECT_LT(value, 1.0f);
+    EXPECT_THAT(started, ElementsAre("gate", "fill")) << "the next waits for the tween's end";
+    Frame(20);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_THAT(started, ElementsAre("gate", "fill", "after"));
+    EXPECT_FALSE(callerCallback) << "the action owns the tween's completion callback";
+}
+
+TEST_F(PlayedQueueActionTest, TweenOrSequenceGoneBeforeItsTurnDoesNotHoldTheQueue) {
+    Open<ScreenA>();
+    auto killed = Fill(1.0f);
+    context.AddTweenToQueueAction(killed, "killed", "/MainScreenView");
+    auto seq = tweens->CreateSequence().Append(Fill(0.1f));
+    context.AddTweenToQueueAction(seq, "seq", "/MainScreenView");
+    Callback("after", "/MainScreenView");
+    killed.Kill();
+    Frame();
+    EXPECT_TRUE(started.empty()) << "the sequence plays before the next action";
+    Frame(10);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_THAT(started, ElementsAre("after"));
+}
+
+TEST_F(PlayedQueueActionTest, TimelineCompletesWhenItsPlayerStops) {
+    Open<ScreenA>();
+    auto* clip = Player(0.5f);
+    context.AddTimelineToQueueAction(clip, "clip", "/MainScreenView");
+    Callback("after", "/MainScreenView");
+    Frame();
+    EXPECT_TRUE(clip->IsPlaying());
+    Frame(10);
+    EXPECT_TRUE(started.empty());
+    clip->Stop();
+    EXPECT_THAT(started, ElementsAre("after")) << "a stop by anyone ends the action";
+    EXPECT_EQ(clip->stopped.Count(), 0u) << "the action stops listening when it is done";
+}
+
+TEST_F(PlayedQueueActionTest, TimelineWithoutClipOrDestroyedWhilePlayingDoesNotHoldTheQueue) {
+    Open<ScreenA>();
+    context.AddTimelineToQueueAction(Player(0), "empty", "/MainScreenView");
+    auto* doomed = Player(5);
+    context.AddTimelineToQueueAction(doomed, "doomed", "/MainScreenView");
+    Callback("after", "/MainScreenView");
+    Frame();
+    ASSERT_TRUE(doomed->IsPlaying()) << "the clip-less player completed at once";
+    Platform::Object::Destroy(doomed->GetGameObject());
+    Frame(2);
+    EXPECT_THAT(started, ElementsAre("after"));
 }
 
 }  // namespace

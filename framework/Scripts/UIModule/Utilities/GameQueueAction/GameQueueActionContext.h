@@ -8,6 +8,10 @@
 //   AddCommonActionToQueueAction(callback, id, location, autoHandleComplete = true)
 //                                                      runs callback when it starts; completes at
 //                                                      once unless autoHandleComplete is false
+//   AddTimelineToQueueAction(player, id, location)     plays a screen timeline player; completes
+//                                                      when the player stops
+//   AddTweenToQueueAction(tween, id, location)         plays a tween or sequence (paused until its
+//                                                      turn); completes when it completes or dies
 //   SetPriority(action, index)                         moves a waiting action to index
 #include <memory>
 #include <string>
@@ -16,6 +20,8 @@
 #include "framework/Scripts/UIModule/ScreenFlow/ScreenHelper.h"
 #include "framework/Scripts/UIModule/Utilities/GameQueueAction/BaseQueueAction.h"
 #include "framework/Scripts/UIModule/Utilities/GameQueueAction/GameQueueActionServices.h"
+#include "framework/Scripts/UIModule/Utilities/GameQueueAction/PlayTimelineQueueAction.h"
+#include "framework/Scripts/UIModule/Utilities/GameQueueAction/PlayTweenQueueAction.h"
 #include "framework/Scripts/UIModule/Utilities/GameQueueAction/ShowPopupQueueAction.h"
 
 namespace Tovarin::Scripts::UIModule::Utilities::GameQueueAction {
@@ -77,6 +83,18 @@ public:
             if (autoHandleComplete) a.Complete();
         });
         return Queue(action);
+    }
+
+    ActionPtr AddTimelineToQueueAction(UIStuff::ScreenTimelinePlayer* timeline,
+                                       const std::string& actionId, const std::string& location) {
+        return Queue(std::make_shared<PlayTimelineQueueAction>(timeline, actionId, location));
+    }
+    // T: Platform::Tween or Platform::Sequence.
+    template <class T>
+    ActionPtr AddTweenToQueueAction(const T& tween, const std::string& actionId,
+                                    const std::string& location) {
+        return Queue(std::make_shared<PlayTweenQueueAction>(Platform::Tween(tween.Node()), actionId,
+                                                            location));
     }
 
     ActionPtr SetPriority(const ActionPtr& action, int priority) {

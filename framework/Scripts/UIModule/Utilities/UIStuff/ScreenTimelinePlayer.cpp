@@ -25,9 +25,10 @@ void ScreenTimelinePlayer::Awake() {
 }
 
 void ScreenTimelinePlayer::OnDestroy() {
-    // The tween holds the transform by handle; only our own state needs ending.
-    playing_ = false;
+    // The tween holds the transform by handle; only our own state needs ending. A clip cut
+    // short by the destruction counts as stopped, so nobody waits for its end for ever.
     tween_.Kill();
+    Finish();
 }
 
 void ScreenTimelinePlayer::Apply(float t) {

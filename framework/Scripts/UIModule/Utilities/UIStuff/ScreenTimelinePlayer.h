@@ -6,8 +6,9 @@
 //   HasTimeline()  a clip is set: duration > 0 (a player without one plays nothing).
 //   Play()         starts the clip from its first values; playing again restarts it.
 //   Stop()         ends the clip where it is.
-//   stopped        fires once per play, when the clip reaches its end or is stopped, with the
-//                  player (on the main thread, inside the tween update or the Stop call).
+//   stopped        fires once per play, when the clip reaches its end, is stopped or its player
+//                  is destroyed while playing, with the player (on the main thread, inside the
+//                  tween update, the Stop call or the destruction).
 // timeUpdateMode picks the clock: unscaled game time (the default for UI) or scaled game time.
 // Without a tween manager on the application the clip jumps to its end and stops at once.
 // playOnAwake plays the clip when the component is created. Main thread only.
