@@ -10,6 +10,7 @@
 #include "TemplateAssets.h"
 #include "framework/Scripts/UIModule/Adapter/BasicGridAdapter.h"
 #include "framework/Scripts/UIModule/Adapter/BasicListAdapter.h"
+#include "framework/Scripts/UIModule/Adapter/MultipleTemplatesListAdapter.h"
 #include "framework/Scripts/UIModule/MVP/BaseUIItemPoolablePresenter.h"
 #include "framework/Scripts/UIModule/MVP/BaseUIItemPresenter.h"
 #include "framework/Scripts/UIModule/MVP/TViewMono.h"
@@ -305,6 +306,123 @@ TEST_F(ItemFixture, PooledPresenterShowsWhenSpawnedAndHidesWhenDisposed) {
     EXPECT_EQ(pool.FreeCount(), 1);
     EXPECT_EQ(pool.Spawn(), cell);
     EXPECT_EQ(pool.CreatedCount(), 1);
+}
+
+// A list mixing 50-unit headers and 100-unit rows, each with its own presenter class.
+class KindView : public MVP::TViewMono {
+public:
+    std::string kind;  // set on the template, so a copy tells which template it came from
+};
+
+struct Entry : Adapter::MultipleTemplatesModel {
+    Entry(std::string t, Adapter::ItemPresenterType p) : tpl(std::move(t)), presenter(std::move(p)) {}
+    std::string TemplateName() const override { return tpl; }
+    Adapter::ItemPresenterType PresenterType() const override { return presenter; }
+    std::string tpl;
+    Adapter::ItemPresenterType presenter;
+};
+
+class EntryPresenter : public MVP::BaseUIItemPresenter<KindView, std::shared_ptr<Entry>> {
+public:
+    using Inject = Deps<Assets::IGameAssets>;
+    using BaseUIItemPresenter::BaseUIItemPresenter;
+    void BindData(std::shared_ptr<Entry> param) override { model = std::move(param); }
+    std::shared_ptr<Entry> model;
+};
+class HeaderPresenter : public EntryPresenter {
+public:
+    using EntryPresenter::EntryPresenter;
+};
+class RowPresenter : public EntryPresenter {
+public:
+    using EntryPresenter::EntryPresenter;
+};
+
+using MultiList = Adapter::MultipleTemplatesListAdapter<Entry, KindView, EntryPresenter>;
+
+class MultiListFixture : public ItemFixture {
+protected:
+    MultiList* MakeMulti() {
+        MultiList* list = MakeScroll<MultiList>();
+        RectTransform* content = list->Content();
+        for (auto [name, height] : {std::pair{"Header", 50.0f}, std::pair{"Row", 100.0f}}) {
+            RectTransform* t = Box(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, height},
+                                   content->GetTransform());
+            GameObject::Create("Inner", t->GetTransform())->AddComponent<KindView>()->kind = name;
+            t->GetGameObject()->SetActive(false);
+            list->params.itemTemplates.push_back(t);
+        }
+        list->itemPrefab = Handle<RectTransform>();
+        return list;
+    }
+    static std::shared_ptr<Entry> Header() {
+        return std::make_shared<Entry>("Header", Adapter::ItemPresenterType::Of<HeaderPresenter>());
+    }
+    static std::shared_ptr<Entry> Row() {
+        return std::make_shared<Entry>("Row", Adapter::ItemPresenterType::Of<RowPresenter>());
+    }
+    // Every visible cell is a copy of its model's template, driven by a presenter of the
+    // model's class bound to that model.
+    void ExpectCellsMatchTheirModels(MultiList* list,
+                                     const std::vector<std::shared_ptr<Entry>>& models) {
+        for (ViewsHolder* h : list->VisibleHolders()) {
+            const auto& model = models[static_cast<std::size_t>(h->ItemIndex())];
+            auto* cell = h->GetGameObject()->GetComponentInChildren<KindView>(true);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->kind, model->tpl) << "item " << h->ItemIndex();
+            auto presenter = list->GetPresenterAtIndex(h->ItemIndex());
+            EXPECT_EQ(presenter->model, model);
+            EXPECT_EQ(presenter->View(), cell);
+            EXPECT_EQ(std::type_index(typeid(*presenter)), model->presenter.type);
+        }
+    }
+};
+
+TEST_F(MultiListFixture, CellsComeFromEachModelsTemplateAndAreReusedOnlyForTheSamePresenter) {
+    MultiList* list = MakeMulti();
+    std::vector<std::shared_ptr<Entry>> models;
+    for (int i = 0; i < 40; ++i) models.push_back(i % 4 == 0 ? Header() : Row());
+    Task<> init = list->InitItemAdapter(models, container);
+    app->RunFrame();
+    app->RunFrame();
+    ASSERT_TRUE(init.IsCompleted());
+    init.GetResult();
+
+    EXPECT_EQ(list->ItemSize(0), 50.0f);
+    EXPECT_EQ(list->ItemSize(1), 100.0f);
+    // 50 + 3 * 100 + 50 + 100 = 500: items 0..5 fill the window.
+    ASSERT_EQ(list->VisibleHolders().size(), 6u);
+    ExpectCellsMatchTheirModels(list, models);
+
+    list->GetScrollRect()->SetVerticalNormalizedPosition(0.5f);
+    ExpectCellsMatchTheirModels(list, models);
+    list->GetScrollRect()->SetVerticalNormalizedPosition(0);
+    EXPECT_EQ(list->VisibleHolders().back()->ItemIndex(), 39);
+    ExpectCellsMatchTheirModels(list, models);
+    list->GetScrollRect()->SetVerticalNormalizedPosition(1);
+    ExpectCellsMatchTheirModels(list, models);
+}
+
+TEST_F(MultiListFixture, SizesFollowTheListWhenTemplatesDoNotControlThem) {
+    MultiList* list = MakeMulti();
+    list->defaultItemSize = 70;
+    list->params.templateControlsDefaultItemSize = false;
+    app->RunFrame();
+    list->InitItemAdapter({Header(), Row()}, container).GetResult();
+    EXPECT_EQ(list->params.ItemSizes.at("Header"), 70.0f);
+    EXPECT_EQ(list->ItemSize(0), 70.0f);
+    EXPECT_EQ(list->ItemSize(1), 70.0f);
+}
+
+TEST_F(MultiListFixture, UnknownTemplateOrForeignPresenterFailsTheFill) {
+    MultiList* list = MakeMulti();
+    app->RunFrame();
+    auto unknown = std::make_shared<Entry>("Footer", Adapter::ItemPresenterType::Of<RowPresenter>());
+    EXPECT_THROW(list->InitItemAdapter({Row(), unknown}, container).GetResult(), KeyNotFoundError);
+
+    auto foreign = std::make_shared<Entry>("Row", Adapter::ItemPresenterType::Of<CellPresenter>());
+    EXPECT_THROW(list->InitItemAdapter({foreign}, container).GetResult(), InvalidCastError);
+    EXPECT_THROW(list->InitItemAdapter({nullptr}, container).GetResult(), ArgumentMissingError);
 }
 
 }  // namespace

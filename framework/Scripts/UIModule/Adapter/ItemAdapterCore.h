@@ -102,17 +102,24 @@ protected:
             auto presenter = presenters_[at];
             presenter->SetView(view);
             presenter->Dispose();
-            presenter->BindData(model);
+            Bind(*presenter, model);
         } else {
             if (!diContainer_)
                 throw Platform::InvalidOperationError("The adapter has no container yet");
-            auto presenter = diContainer_->Instantiate<TPresenter>();
+            auto presenter = CreatePresenter(model);
             presenter->SetView(view);
-            presenter->BindData(model);
+            Bind(*presenter, model);
             if (presenters_.size() <= at) presenters_.resize(at + 1);
             presenters_[at] = std::move(presenter);
         }
     }
+
+    // The presenter for an item shown for the first time (the multi-template list picks its
+    // class per model), and the hand-over of a model to it.
+    virtual std::shared_ptr<TPresenter> CreatePresenter(const TModel&) {
+        return diContainer_->Instantiate<TPresenter>();
+    }
+    virtual void Bind(TPresenter& presenter, const TModel& model) { presenter.BindData(model); }
 
     std::unique_ptr<Models> models_;
     std::vector<std::shared_ptr<TPresenter>> presenters_;
