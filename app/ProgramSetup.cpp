@@ -5,6 +5,7 @@
 #include "framework/Scripts/Installer/TovarinInstaller.h"
 #include "framework/Scripts/Quellspan/BlueprintClasses.h"
 #include "framework/Scripts/UIModule/UIModuleClasses.h"
+#include "framework/Scripts/UIModule/Utilities/UIHelperClasses.h"
 #include "framework/Scripts/Utilities/FoundationClasses.h"
 #include "framework/Scripts/Utilities/LogService/LogService.h"
 #include "platform/core/Registry.h"
@@ -18,6 +19,7 @@ void RegisterProgramClasses() {
     Tovarin::Scripts::Utilities::RegisterFoundationClasses(reg);
     Quellspan::RegisterBlueprintClasses(reg);
     Tovarin::Scripts::UIModule::RegisterUIModuleClasses(reg);
+    Tovarin::Scripts::UIModule::Utilities::RegisterUIHelperClasses(reg);
 }
 
 void InstallProgram(GameHost& host) {
