@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 using namespace Platform;
@@ -106,4 +107,38 @@ TEST(LayoutElements, LimitWithoutAnUpperBoundWhenMaxIsZero) {
     EXPECT_EQ(LimitSize(500, 10, 0), 500);
     EXPECT_EQ(LimitSize(500, 10, 300), 300);
     EXPECT_EQ(LimitSize(5, 10, 300), 10);
+}
+
+TEST(LayoutElements, TextLayoutElementTakesTheLabelsPreferredSizeWithinItsLimits) {
+    using Tovarin::Scripts::UIModule::Utilities::UILayoutElement::TextLayoutElement;
+    Application app;
+    UiSystem::Install(app);
+    GameObject* go = GameObject::Create("Label");
+    go->SetActive(false);
+    auto* rect = go->AddComponent<RectTransform>();
+    auto* label = go->AddComponent<Text>();
+    label->SetText("A label that is fairly long");
+    label->SetFontSize(40);
+    auto* fit = go->AddComponent<TextLayoutElement>();
+    fit->text = Handle<Text>(label);
+    fit->fitWidth = true;
+    fit->fitHeight = true;
+    fit->minValue = {10, 10};
+    go->SetActive(true);
+    ASSERT_TRUE(fit->IsValid());
+    float preferred = label->PreferredWidth();
+    ASSERT_GT(preferred, 100);
+    fit->SetLayoutHorizontal();
+    fit->SetLayoutVertical();
+    EXPECT_NEAR(rect->Size().x, preferred, 0.5);
+    EXPECT_NEAR(rect->Size().y, label->PreferredHeight(), 0.5);
+
+    // The width is compared with the label's preferred width before the limits apply, so a new
+    // limit takes effect when the label's size changes.
+    fit->maxValue = {100, 0};
+    fit->SetLayoutHorizontal();
+    EXPECT_NEAR(rect->Size().x, preferred, 0.5);
+    label->SetText("Another label, longer than the first one");
+    fit->SetLayoutHorizontal();
+    EXPECT_NEAR(rect->Size().x, 100, 0.5) << "capped by maxValue.x";
 }
