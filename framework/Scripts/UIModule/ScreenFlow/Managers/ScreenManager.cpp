@@ -2,18 +2,21 @@
 
 #include <algorithm>
 
+#include "framework/Scripts/UIModule/CommonScreen/NotificationPopupPresenter.h"
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/BasePopupPresenter.h"
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenInfoAttribute.h"
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/View/IScreenView.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
 #include "platform/async/TaskCombinators.h"
+#include "platform/core/Console.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ProjectContext.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/input/KeyInput.h"
 
 namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers {
 
@@ -188,6 +191,29 @@ void ScreenManager::CleanUpAllScreen() {
 
 void ScreenManager::QuitApplication() {
     if (auto* app = Platform::Application::Current()) app->Quit(0);
+}
+
+void ScreenManager::Update() {
+    if (!enableBackToClose_) return;
+    Platform::KeyInput* keys = Platform::KeyInput::Current();
+    if (!keys || !keys->GetBackDown()) return;
+    if (activeScreens_.size() > 1) {
+        Platform::Console::Log("Close last screen");
+        activeScreens_.back()->CloseViewAsync().Forget();
+        return;
+    }
+    Platform::Console::Log("Show popup confirm quit app");
+    CommonScreen::NotificationPopupModel model;
+    model.Title = "Are you sure?";
+    model.Content = "Do you really want to quit?";
+    model.Type = CommonScreen::NotificationType::Option;
+    // The quit needs nothing of the manager, so the popup may outlive it safely.
+    model.OkNoticeAction = [] {
+        if (auto* app = Platform::Application::Current()) app->Quit(0);
+    };
+    OpenScreen<CommonScreen::NotificationPopupPresenter, CommonScreen::NotificationPopupModel>(
+        std::move(model))
+        .Forget();
 }
 
 void ScreenManager::RemoveFromStack(const PresenterPtr& presenter) {

@@ -15,6 +15,11 @@
 //                      view key, is registered and attached (and bound when asked).
 //   PopupBlurBgShowedSignal    the previous screen is hidden.
 //   StartLoadingNewSceneSignal CleanUpAllScreen.
+// Back key (every frame, in Update, once EnableBackToClose(true)): a back press of this frame
+// (Platform::KeyInput of the current application) with more than one presenter on the stack
+// logs "Close last screen" and starts the top's close; with one or none it logs
+// "Show popup confirm quit app" and opens the notice popup asking to quit, whose confirming
+// button calls QuitApplication. Neither is awaited. Off by default.
 // Presenters are made by the current scene's container (the project container when no scene
 // has one). A creation that fails (no view-key record, no view template, no IScreenView on it)
 // fails its requests with that error and is dropped, so a later request tries again.
@@ -67,6 +72,11 @@ public:
     void CleanUpAllScreen() override;
     void QuitApplication();
 
+    // The back key's close and quit question; off until enabled.
+    void EnableBackToClose(bool enable) { enableBackToClose_ = enable; }
+    bool IsBackToCloseEnabled() const { return enableBackToClose_; }
+    void Update() override;
+
     Platform::Transform* CurrentRootScreen() const override { return root_.Get(); }
     void SetCurrentRootScreen(Platform::Transform* root) override { root_ = root; }
     Platform::Transform* CurrentHiddenRoot() const override { return hidden_.Get(); }
@@ -113,6 +123,7 @@ private:
     };
     std::unordered_map<std::type_index, Pending> typeToPendingScreen_;
     std::uint64_t nextCreation_ = 0;
+    bool enableBackToClose_ = false;
     std::shared_ptr<Platform::SignalBus> signalBus_;
     std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService_;
     std::shared_ptr<AssetLibrary::IGameAssets> gameAssets_;
