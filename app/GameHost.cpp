@@ -12,6 +12,7 @@
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/KeyInput.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Physics2DSystem.h"
 #include "platform/physics/PhysicsClasses.h"
@@ -59,6 +60,7 @@ GameHost::GameHost(GameHostOptions options) : options_(std::move(options)) {
 
     PointerInput& input = PointerInput::Install(*app_);
     input.SetScreenSize(options_.width, options_.height);
+    KeyInput::Install(*app_);
     Physics2DSystem::Install(*app_);
     InstallTweens(*app_);
     AudioSystem::Install(*app_);
@@ -87,9 +89,11 @@ int GameHost::Run(long frames) {
 
 void GameHost::PumpWindowEvents() {
     PointerInput* input = PointerInput::Current();
+    KeyInput* keys = KeyInput::Current();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (input) input->HandleSdlEvent(e);
+        if (keys) keys->HandleSdlEvent(e);
         if (e.type == SDL_QUIT) app_->Quit(0);
         if (e.type != SDL_WINDOWEVENT) continue;
         switch (e.window.event) {
