@@ -4,6 +4,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "framework/Scripts/UIModule/Utilities/UIStuff/AnimationButton.h"
 #include "framework/Scripts/UIModule/Utilities/UIStuff/BaseMechSFX.h"
+#include "framework/Scripts/UIModule/Utilities/UIStuff/RotateUIFollowOrientation.h"
 #include "framework/Scripts/UIModule/Utilities/UIStuff/ScreenTimelinePlayer.h"
 #include "framework/Scripts/UIModule/Utilities/UIStuff/UIScreenTransition.h"
 #include "platform/core/Registry.h"
@@ -18,10 +19,13 @@ void RegisterUIModuleClasses(Platform::Registry& registry) {
     CommonScreen::NotificationPopupPresenter::Register(registry);
     ::UIModule::Utilities::UIStuff::AnimationButton::Register(registry);
     Utilities::UIStuff::BaseMechSFX::Register(registry);
+    Utilities::UIStuff::RotateUIFollowOrientation::Register(registry);
     // Fields of these types take prefab references.
     Platform::PrefabReferences::Register<Utilities::UIStuff::ScreenTimelinePlayer>("ScreenTimelinePlayer");
     Platform::PrefabReferences::Register<Utilities::UIStuff::UIScreenTransition>("UIScreenTransition");
     Platform::PrefabReferences::Register<ScreenFlow::Managers::RootUICanvas>("RootUICanvas");
+    Platform::PrefabReferences::Register<::Tovarin::Scripts::Utilities::DetectRotateOrientation>(
+        "DetectRotateOrientation");
 }
 
 }  // namespace Tovarin::Scripts::UIModule
