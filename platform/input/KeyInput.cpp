@@ -43,12 +43,15 @@ void KeyInput::HandleSdlEvent(const SDL_Event& e) {
     // A held key repeats; one press must close one screen, not a screen per repeat.
     if (e.type == SDL_KEYDOWN && e.key.repeat) return;
     // Scancode 0 is kept for scripted taps; every real back key has a non-zero scancode or sym.
-    int key = e.key.keysym.scancode != SDL_SCANCODE_UNKNOWN ? static_cast<int>(e.key.keysym.scancode)
-                                                            : static_cast<int>(e.key.keysym.sym);
+    int key = e.key.keysym.scancode != SDL_SCANCODE_UNKNOWN
+                  ? static_cast<int>(e.key.keysym.scancode)
+                  : static_cast<int>(e.key.keysym.sym);
     queue_.push_back({e.type == SDL_KEYDOWN, key});
 }
 
-void KeyInput::PressBack() { queue_.push_back({true, 0}); }
+void KeyInput::PressBack() {
+    queue_.push_back({true, 0});
+}
 
 void KeyInput::Update() {
     backDown_ = false;

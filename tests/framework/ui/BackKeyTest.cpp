@@ -8,9 +8,9 @@
 namespace UiTest {
 namespace {
 
+using ::testing::ElementsAre;
 using Tovarin::Scripts::UIModule::CommonScreen::NotificationPopupPresenter;
 using Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter::ScreenStatus;
-using ::testing::ElementsAre;
 
 class BackKeyTest : public ManagerFixture {
 protected:
@@ -39,7 +39,8 @@ TEST_F(BackKeyTest, WithTwoOrMoreTheTopClosesOncePerPress) {
     EXPECT_EQ(p->GetViewParent(), hidden);
     EXPECT_TRUE(console.Contains("Close last screen"));
     Frame(3);
-    EXPECT_THAT(Stack(), ElementsAre("/MainScreenView", "/OtherScreenView")) << "one close per press";
+    EXPECT_THAT(Stack(), ElementsAre("/MainScreenView", "/OtherScreenView"))
+        << "one close per press";
     PressBack();
     EXPECT_THAT(Stack(), ElementsAre("/MainScreenView"));
     EXPECT_EQ(Current(), "/MainScreenView");

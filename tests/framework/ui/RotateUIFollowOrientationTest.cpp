@@ -26,7 +26,8 @@ class RotateUIFollowOrientationTest : public ::testing::Test {
 protected:
     RotateUIFollowOrientationTest() {
         Platform::InstallTweens(app);
-        detector = Platform::GameObject::Create("Detector")->AddComponent<DetectRotateOrientation>();
+        detector =
+            Platform::GameObject::Create("Detector")->AddComponent<DetectRotateOrientation>();
         // The scripted orientation must stay: the desktop detector would put its own back.
         detector->isAlive = false;
         detector->state->SetValue(O::Portrait);
@@ -35,7 +36,8 @@ protected:
             go->GetTransform()->SetLocalEulerAngles({-30, 20, 0});
             objects.push_back(go);
         }
-        rotator = Platform::GameObject::Create("Rotator")->AddComponent<RotateUIFollowOrientation>();
+        rotator =
+            Platform::GameObject::Create("Rotator")->AddComponent<RotateUIFollowOrientation>();
         rotator->detectRotateOrientation = detector;
         for (auto* go : objects) rotator->listObjects.emplace_back(go);
     }
@@ -60,9 +62,10 @@ TEST_F(RotateUIFollowOrientationTest, EachOrientationTurnsTheObjectsToItsAngle) 
     Seconds(0.5f);
     ExpectAngles(0);
     const std::pair<O, float> cases[] = {
-        {O::PortraitUpsideDown, 180}, {O::LandscapeLeft, -90}, {O::LandscapeRight, 90},
-        {O::FaceUp, 0},  {O::LandscapeLeft, -90}, {O::FaceDown, 0},
-        {O::LandscapeRight, 90}, {O::Unknown, 0},
+        {O::PortraitUpsideDown, 180}, {O::LandscapeLeft, -90},
+        {O::LandscapeRight, 90},      {O::FaceUp, 0},
+        {O::LandscapeLeft, -90},      {O::FaceDown, 0},
+        {O::LandscapeRight, 90},      {O::Unknown, 0},
     };
     for (auto [orientation, angle] : cases) {
         SCOPED_TRACE(Tovarin::Scripts::Utilities::ToString(orientation));

@@ -1,9 +1,8 @@
-#include "platform/input/KeyInput.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/engine/Application.h"
+#include "platform/input/KeyInput.h"
 
 using namespace Platform;
 
@@ -20,13 +19,17 @@ SDL_Event Key(Uint32 type, SDL_Keycode sym, SDL_Scancode code, bool repeat = fal
 SDL_Event EscDown(bool repeat = false) {
     return Key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, repeat);
 }
-SDL_Event EscUp() { return Key(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }
+SDL_Event EscUp() {
+    return Key(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+}
 
 struct State {
     bool down, held;
     bool operator==(const State&) const = default;
 };
-State Of(const KeyInput& in) { return {in.GetBackDown(), in.GetBack()}; }
+State Of(const KeyInput& in) {
+    return {in.GetBackDown(), in.GetBack()};
+}
 
 TEST(KeyInput, EscapeAndDeviceBackArePressedForOneFrameAndHeldUntilReleased) {
     struct Case {

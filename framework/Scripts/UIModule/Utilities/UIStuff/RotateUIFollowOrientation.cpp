@@ -43,7 +43,8 @@ float RotateUIFollowOrientation::TargetAngle(Orientation orientation) {
 void RotateUIFollowOrientation::Start() {
     auto* detector = detectRotateOrientation.Get();
     if (!detector || !detector->state) return;
-    subscription_ = detector->state->Subscribe([this](const Orientation& o) { OnChangeOrientation(o); });
+    subscription_ =
+        detector->state->Subscribe([this](const Orientation& o) { OnChangeOrientation(o); });
 }
 
 void RotateUIFollowOrientation::OnDestroy() {
@@ -78,8 +79,9 @@ void RotateUIFollowOrientation::RotateScreen(Orientation orientation) {
 
 void RotateUIFollowOrientation::Register(Platform::Registry& registry) {
     registry
-        .Add<RotateUIFollowOrientation>("RotateUIFollowOrientation",
-                                        "Tovarin.Scripts.UIModule.Utilities.UIStuff.RotateUIFollowOrientation")
+        .Add<RotateUIFollowOrientation>(
+            "RotateUIFollowOrientation",
+            "Tovarin.Scripts.UIModule.Utilities.UIStuff.RotateUIFollowOrientation")
         .Base<Platform::Component>()
         .Field("listObjects", &RotateUIFollowOrientation::listObjects)
         .Field("detectRotateOrientation", &RotateUIFollowOrientation::detectRotateOrientation);

@@ -40,7 +40,8 @@ public:
     void RotateScreen(Orientation orientation);
 
     std::vector<Platform::Handle<Platform::GameObject>> listObjects;
-    Platform::Handle<::Tovarin::Scripts::Utilities::DetectRotateOrientation> detectRotateOrientation;
+    Platform::Handle<::Tovarin::Scripts::Utilities::DetectRotateOrientation>
+        detectRotateOrientation;
 
     static void Register(Platform::Registry& registry);
 
