@@ -4,16 +4,10 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
+#include "platform/core/TextCompare.h"
 
 namespace Platform {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 void AddInterfaces(const ClassInfo& info, std::vector<const ClassInfo*>& out) {
     for (const ClassInfo* i : info.DeclaredInterfaces()) {

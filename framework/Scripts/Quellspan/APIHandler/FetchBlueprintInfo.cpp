@@ -1,4 +1,5 @@
 #include "framework/Scripts/Quellspan/APIHandler/FetchBlueprintInfo.h"
+#include "platform/core/TextCompare.h"
 
 #include <cctype>
 #include <optional>
@@ -10,19 +11,10 @@
 namespace Quellspan::APIHandler {
 
 namespace {
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 const Platform::Json* FindIgnoreCase(const Platform::Json& object, std::string_view name) {
     if (!object.is_object()) return nullptr;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (SameIgnoringCase(it.key(), name)) return &it.value();
+        if (Platform::EqualsIgnoreCase(it.key(), name)) return &it.value();
     }
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/TypeConversion/ScalarConverters.h"
 
+#include "platform/core/TextCompare.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -18,16 +20,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     return text;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 // Optional white space, optional sign, then only decimal digits.
@@ -138,8 +130,8 @@ std::string StringConverter::ConvertToString(const std::any& value, const TypeDe
 std::any BooleanConverter::ConvertFromString(std::string_view text,
                                              const TypeDescriptor& type) const {
     std::string_view trimmed = Trim(text);
-    if (EqualsIgnoreCase(trimmed, "true")) return true;
-    if (EqualsIgnoreCase(trimmed, "false")) return false;
+    if (Platform::EqualsIgnoreCase(trimmed, "true")) return true;
+    if (Platform::EqualsIgnoreCase(trimmed, "false")) return false;
     std::int16_t number = 0;
     if (ParseInteger(text, number)) {
         if (number == 1) return true;
