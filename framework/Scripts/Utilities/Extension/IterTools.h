@@ -18,7 +18,7 @@ struct IterTools {
         using R = std::decay_t<std::invoke_result_t<F&, const A&, const B&>>;
         return Sequence<R>([first, second, resultSelector] {
             return std::unique_ptr<IEnumerator<R>>(
-                new Zip2Enumerator<A, B, R, F>(first, second, resultSelector));
+                new ZipEnumerator<R, F, A, B>(resultSelector, first, second));
         });
     }
 
@@ -29,7 +29,7 @@ struct IterTools {
         using R = std::decay_t<std::invoke_result_t<F&, const A&, const B&, const C&>>;
         return Sequence<R>([first, second, third, resultSelector] {
             return std::unique_ptr<IEnumerator<R>>(
-                new Zip3Enumerator<A, B, C, R, F>(first, second, third, resultSelector));
+                new ZipEnumerator<R, F, A, B, C>(resultSelector, first, second, third));
         });
     }
 
@@ -62,26 +62,28 @@ struct IterTools {
     }
 
 private:
-    template <class A, class B, class R, class F>
-    class Zip2Enumerator final : public IEnumerator<R> {
+    // Two or three inputs: each step advances the inputs in order and stops at the first that
+    // has no element left, so later inputs are not advanced again; enumerators are released in
+    // reverse input order.
+    template <class R, class F, class... Ts>
+    class ZipEnumerator final : public IEnumerator<R> {
     public:
-        Zip2Enumerator(Sequence<A> a, Sequence<B> b, F f)
-            : a_(std::move(a)), b_(std::move(b)), f_(std::move(f)) {}
-        ~Zip2Enumerator() override { Release(); }
+        explicit ZipEnumerator(F f, Sequence<Ts>... inputs)
+            : f_(std::move(f)), inputs_(std::move(inputs)...) {}
+        ~ZipEnumerator() override { Release(std::index_sequence_for<Ts...>{}); }
         bool MoveNext() override {
             if (done_) return false;
             try {
                 if (!started_) {
                     started_ = true;
-                    ea_ = a_.GetEnumerator();
-                    eb_ = b_.GetEnumerator();
+                    Obtain(std::index_sequence_for<Ts...>{});
                 }
-                if (!ea_->MoveNext() || !eb_->MoveNext()) {
+                if (!AdvanceAll(std::index_sequence_for<Ts...>{})) {
                     Finish();
                     return false;
                 }
                 current_.reset();
-                current_.emplace(f_(ea_->Current(), eb_->Current()));
+                current_.emplace(Select(std::index_sequence_for<Ts...>{}));
                 return true;
             } catch (...) {
                 Finish();
@@ -91,69 +93,30 @@ private:
         const R& Current() const override { return *current_; }
 
     private:
+        template <size_t... I>
+        void Obtain(std::index_sequence<I...>) {
+            ((std::get<I>(enums_) = std::get<I>(inputs_).GetEnumerator()), ...);
+        }
+        template <size_t... I>
+        bool AdvanceAll(std::index_sequence<I...>) {
+            return (std::get<I>(enums_)->MoveNext() && ...);  // stops at the first exhausted
+        }
+        template <size_t... I>
+        R Select(std::index_sequence<I...>) {
+            return f_(std::get<I>(enums_)->Current()...);
+        }
+        template <size_t... I>
+        void Release(std::index_sequence<I...>) {
+            constexpr size_t n = sizeof...(Ts);
+            ((std::get<n - 1 - I>(enums_).reset()), ...);
+        }
         void Finish() {
             done_ = true;
-            Release();
+            Release(std::index_sequence_for<Ts...>{});
         }
-        void Release() {
-            eb_.reset();
-            ea_.reset();
-        }
-        Sequence<A> a_;
-        Sequence<B> b_;
         F f_;
-        std::unique_ptr<IEnumerator<A>> ea_;
-        std::unique_ptr<IEnumerator<B>> eb_;
-        std::optional<R> current_;
-        bool started_ = false, done_ = false;
-    };
-
-    template <class A, class B, class C, class R, class F>
-    class Zip3Enumerator final : public IEnumerator<R> {
-    public:
-        Zip3Enumerator(Sequence<A> a, Sequence<B> b, Sequence<C> c, F f)
-            : a_(std::move(a)), b_(std::move(b)), c_(std::move(c)), f_(std::move(f)) {}
-        ~Zip3Enumerator() override { Release(); }
-        bool MoveNext() override {
-            if (done_) return false;
-            try {
-                if (!started_) {
-                    started_ = true;
-                    ea_ = a_.GetEnumerator();
-                    eb_ = b_.GetEnumerator();
-                    ec_ = c_.GetEnumerator();
-                }
-                if (!ea_->MoveNext() || !eb_->MoveNext() || !ec_->MoveNext()) {
-                    Finish();
-                    return false;
-                }
-                current_.reset();
-                current_.emplace(f_(ea_->Current(), eb_->Current(), ec_->Current()));
-                return true;
-            } catch (...) {
-                Finish();
-                throw;
-            }
-        }
-        const R& Current() const override { return *current_; }
-
-    private:
-        void Finish() {
-            done_ = true;
-            Release();
-        }
-        void Release() {
-            ec_.reset();
-            eb_.reset();
-            ea_.reset();
-        }
-        Sequence<A> a_;
-        Sequence<B> b_;
-        Sequence<C> c_;
-        F f_;
-        std::unique_ptr<IEnumerator<A>> ea_;
-        std::unique_ptr<IEnumerator<B>> eb_;
-        std::unique_ptr<IEnumerator<C>> ec_;
+        std::tuple<Sequence<Ts>...> inputs_;
+        std::tuple<std::unique_ptr<IEnumerator<Ts>>...> enums_;
         std::optional<R> current_;
         bool started_ = false, done_ = false;
     };
