@@ -80,7 +80,9 @@ GameHost::~GameHost() {
     app_.reset();
 }
 
-void GameHost::Start() { project_->Start(); }
+void GameHost::Start() {
+    project_->Start();
+}
 
 int GameHost::Run(long frames) {
     if (!project_->Started()) Start();
@@ -97,15 +99,24 @@ void GameHost::PumpWindowEvents() {
         if (e.type == SDL_QUIT) app_->Quit(0);
         if (e.type != SDL_WINDOWEVENT) continue;
         switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: app_->SetFocused(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: app_->SetFocused(false); break;
-            case SDL_WINDOWEVENT_MINIMIZED: app_->SetPaused(true); break;
-            case SDL_WINDOWEVENT_RESTORED: app_->SetPaused(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                app_->SetFocused(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                app_->SetFocused(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                app_->SetPaused(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                app_->SetPaused(false);
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 if (sdl_) sdl_->OnResized();
                 if (input) input->SetScreenSize(e.window.data1, e.window.data2);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

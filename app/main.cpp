@@ -15,7 +15,7 @@ namespace {
 
 struct Options {
     bool headless = false;
-    long frames = -1;  // -1: until the window closes
+    long frames = -1;     // -1: until the window closes
     std::string dataDir;  // empty: the storage layer's default folder
     std::string png;      // write the last frame here
 };

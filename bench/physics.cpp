@@ -75,8 +75,8 @@ Scene MakeScene(int ragdollCount) {
         float x = (i % 10) * (width / 10) + 1.3f;
         float y = 6 + (i / 10) * 1.5f;
         bool circle = i % 2 == 0;
-        s.props.push_back(
-            Plain("prop" + std::to_string(i), {x, y}, circle ? Vector2(0.6f, 0) : Vector2(0.7f, 0.5f)));
+        s.props.push_back(Plain("prop" + std::to_string(i), {x, y},
+                                circle ? Vector2(0.6f, 0) : Vector2(0.7f, 0.5f)));
     }
     return s;
 }

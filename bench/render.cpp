@@ -29,7 +29,8 @@ void BM_RenderFrame_500Sprites20Lines200Particles(benchmark::State& state) {
 
     std::mt19937 rng(1);
     std::uniform_real_distribution<float> x(-2.6f, 2.6f), y(-4.8f, 4.8f), a(0, 360);
-    const char* keys[] = {"gen:sprite/rect?size=32&color=#e04040", "gen:sprite/circle?size=32&color=#40a0e0",
+    const char* keys[] = {"gen:sprite/rect?size=32&color=#e04040",
+                          "gen:sprite/circle?size=32&color=#40a0e0",
                           "gen:sprite/triangle?size=32&color=#60c060"};
     for (int i = 0; i < 500; ++i) {
         GameObject* go = GameObject::Create("sprite");
@@ -54,8 +55,8 @@ void BM_RenderFrame_500Sprites20Lines200Particles(benchmark::State& state) {
 
     for (auto _ : state) system.RenderFrame();
     state.counters["drawn"] = system.LastFrameStats().drawn;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderFrame_500Sprites20Lines200Particles)->Unit(benchmark::kMillisecond);
 

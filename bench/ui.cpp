@@ -38,7 +38,9 @@ struct GridScreen {
         Transform* c = root->GetTransform();
         RectTransform* header = Box("Header", c, {0, 1}, {1, 1}, {0, 200});
         header->GetGameObject()->AddComponent<Image>()->color = Color::FromBytes(40, 90, 160);
-        auto* title = Box("Title", header->GetTransform(), {0, 0}, {1, 1}, {})->GetGameObject()->AddComponent<Text>();
+        auto* title = Box("Title", header->GetTransform(), {0, 0}, {1, 1}, {})
+                          ->GetGameObject()
+                          ->AddComponent<Text>();
         title->text = "Levels";
         title->fontSize = 80;
         title->alignment = TextAnchor::MiddleCenter;
@@ -49,13 +51,17 @@ struct GridScreen {
         grid->spacing = {30, 30};
         grid->padding = {40, 40, 20, 20};
         grid->childAlignment = TextAnchor::UpperCenter;
-        content->GetGameObject()->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+        content->GetGameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+            FitMode::PreferredSize;
         for (int i = 0; i < 60; ++i) {
-            RectTransform* cell = Box("Cell", content->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 220});
+            RectTransform* cell =
+                Box("Cell", content->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 220});
             cell->GetGameObject()->AddComponent<Image>()->color = Color::FromBytes(230, 220, 200);
-            RectTransform* icon = Box("Icon", cell->GetTransform(), {0.5f, 1}, {0.5f, 1}, {120, 120});
+            RectTransform* icon =
+                Box("Icon", cell->GetTransform(), {0.5f, 1}, {0.5f, 1}, {120, 120});
             icon->SetAnchoredPosition({0, -20});
-            icon->GetGameObject()->AddComponent<Image>()->SetSpriteKey("gen:sprite/circle?size=64&color=#e0a020");
+            icon->GetGameObject()->AddComponent<Image>()->SetSpriteKey(
+                "gen:sprite/circle?size=64&color=#e0a020");
             RectTransform* label = Box("Label", cell->GetTransform(), {0, 0}, {1, 0}, {0, 60});
             label->SetAnchoredPosition({0, 70});
             auto* t = label->GetGameObject()->AddComponent<Text>();

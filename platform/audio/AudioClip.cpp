@@ -14,9 +14,15 @@ std::uint32_t U32(const std::byte* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
 }
-std::uint16_t U16(const std::byte* p) { return std::uint16_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8); }
-std::uint64_t U64(const std::byte* p) { return U32(p) | std::uint64_t(U32(p + 4)) << 32; }
-bool Tag(const std::byte* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+std::uint16_t U16(const std::byte* p) {
+    return std::uint16_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8);
+}
+std::uint64_t U64(const std::byte* p) {
+    return U32(p) | std::uint64_t(U32(p + 4)) << 32;
+}
+bool Tag(const std::byte* p, const char* tag) {
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 [[noreturn]] void Bad(const std::string& name, const std::string& what) {
     throw FormatError("Audio clip '" + name + "': " + what);
@@ -96,7 +102,8 @@ Header ReadOgg(const std::string& name, std::span<const std::byte> b) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::FromFileImage(std::string name, std::vector<std::byte> bytes) {
+std::shared_ptr<AudioClip> AudioClip::FromFileImage(std::string name,
+                                                    std::vector<std::byte> bytes) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     Header h;
     if (bytes.size() >= 4 && Tag(bytes.data(), "OggS")) {

@@ -22,8 +22,7 @@ enum class AudioFileFormat { Wav, OggVorbis };
 
 class AudioClip {
 public:
-    static std::shared_ptr<AudioClip> FromFileImage(std::string name,
-                                                    std::vector<std::byte> bytes);
+    static std::shared_ptr<AudioClip> FromFileImage(std::string name, std::vector<std::byte> bytes);
     static std::shared_ptr<AudioClip> FromSoundData(std::string name, const SoundData& data);
 
     const std::string& Name() const { return name_; }

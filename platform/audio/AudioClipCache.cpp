@@ -31,7 +31,8 @@ std::shared_ptr<AudioClip> AudioClipCache::Load(std::string_view key) {
                 break;
             }
         }
-        if (file.empty()) throw KeyNotFoundError("No sound file for key '" + std::string(key) + "'");
+        if (file.empty())
+            throw KeyNotFoundError("No sound file for key '" + std::string(key) + "'");
         clip = AudioClip::FromFileImage(std::string(key), ReadBinaryFile(file));
     }
     clips_.emplace(std::string(key), clip);

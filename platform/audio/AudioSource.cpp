@@ -29,7 +29,9 @@ AudioSource::~AudioSource() {
     }
 }
 
-AudioSystem* AudioSource::System() const { return AudioSystem::Find(); }
+AudioSystem* AudioSource::System() const {
+    return AudioSystem::Find();
+}
 
 void AudioSource::Prune() {
     AudioSystem* s = System();
@@ -202,7 +204,11 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace Platform

@@ -11,8 +11,12 @@
 namespace Platform {
 namespace {
 constexpr float kMinPitch = 0.01f;
-float SafePitch(float p) { return std::isfinite(p) && p > kMinPitch ? p : kMinPitch; }
-float SafeVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float SafePitch(float p) {
+    return std::isfinite(p) && p > kMinPitch ? p : kMinPitch;
+}
+float SafeVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
 AudioSystem::AudioSystem(std::unique_ptr<IAudioBackend> backend) : backend_(std::move(backend)) {
@@ -38,9 +42,8 @@ AudioSystem& AudioSystem::Install(Application& app, AudioBackendChoice choice) {
     auto system = std::make_shared<AudioSystem>(MakeBackend(choice, app.IsHeadless()));
     system->app_ = &app;
     AudioSystem* raw = system.get();
-    system->handler_ = app.AddStageHandler(FrameStage::Input, [raw, &app] {
-        raw->Advance(app.UnscaledDeltaTime());
-    });
+    system->handler_ = app.AddStageHandler(FrameStage::Input,
+                                           [raw, &app] { raw->Advance(app.UnscaledDeltaTime()); });
     app.Services().Add<AudioSystem>(system);
     return *raw;
 }
@@ -88,7 +91,8 @@ int AudioSystem::Play(std::shared_ptr<AudioClip> clip, const VoiceSettings& sett
 }
 
 void AudioSystem::Stop(int voice) {
-    auto it = std::find_if(voices_.begin(), voices_.end(), [voice](auto& v) { return v.id == voice; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [voice](auto& v) { return v.id == voice; });
     if (it == voices_.end()) return;
     voices_.erase(it);
     backend_->Stop(voice);
@@ -100,7 +104,9 @@ void AudioSystem::StopAll() {
     for (auto& v : voices) backend_->Stop(v.id);
 }
 
-bool AudioSystem::IsActive(int voice) const { return Find(voice) != nullptr; }
+bool AudioSystem::IsActive(int voice) const {
+    return Find(voice) != nullptr;
+}
 bool AudioSystem::IsPaused(int voice) const {
     const Voice* v = Find(voice);
     return v && v->paused;

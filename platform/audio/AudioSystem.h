@@ -46,7 +46,8 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     // The system of app (made on the first call; later calls return it whatever the choice).
-    static AudioSystem& Install(Application& app, AudioBackendChoice choice = AudioBackendChoice::Auto);
+    static AudioSystem& Install(Application& app,
+                                AudioBackendChoice choice = AudioBackendChoice::Auto);
     // The current application's system, installed on demand; null without an application.
     static AudioSystem* Current();
     // The current application's system if one is installed (never installs).

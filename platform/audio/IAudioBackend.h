@@ -15,16 +15,17 @@ namespace Platform {
 
 struct VoiceStart {
     float volume = 1;
-    float pitch = 1;     // playback rate; > 0
+    float pitch = 1;  // playback rate; > 0
     bool loop = false;
-    double time = 0;     // seconds into the clip to start at
+    double time = 0;  // seconds into the clip to start at
 };
 
 class IAudioBackend {
 public:
     virtual ~IAudioBackend() = default;
     virtual const char* Name() const = 0;
-    virtual void Start(int voice, const std::shared_ptr<AudioClip>& clip, const VoiceStart& start) = 0;
+    virtual void Start(int voice, const std::shared_ptr<AudioClip>& clip,
+                       const VoiceStart& start) = 0;
     virtual void Stop(int voice) = 0;
     virtual void SetPaused(int voice, bool paused) = 0;
     virtual void SetVolume(int voice, float volume) = 0;

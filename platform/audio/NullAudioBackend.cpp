@@ -27,7 +27,8 @@ void NullAudioBackend::Stop(int voice) {
 
 void NullAudioBackend::SetPaused(int voice, bool paused) {
     if (!sounding_.count(voice)) return;
-    log_.push_back({paused ? AudioCommand::Pause : AudioCommand::Resume, voice, ClipOf(voice), {}, 0});
+    log_.push_back(
+        {paused ? AudioCommand::Pause : AudioCommand::Resume, voice, ClipOf(voice), {}, 0});
 }
 
 void NullAudioBackend::SetVolume(int voice, float volume) {
@@ -36,7 +37,8 @@ void NullAudioBackend::SetVolume(int voice, float volume) {
 }
 
 void NullAudioBackend::SetListenerPaused(bool paused) {
-    log_.push_back({paused ? AudioCommand::ListenerPause : AudioCommand::ListenerResume, 0, {}, {}, 0});
+    log_.push_back(
+        {paused ? AudioCommand::ListenerPause : AudioCommand::ListenerResume, 0, {}, {}, 0});
 }
 
 }  // namespace Platform

@@ -90,7 +90,8 @@ void SdlAudioBackend::Start(int voice, const std::shared_ptr<AudioClip>& clip,
                 const auto* in = reinterpret_cast<const std::int16_t*>(base);
                 std::size_t frames = length / (2 * channels_);
                 double rate = key / 100.0;
-                std::size_t outFrames = std::max<std::size_t>(1, static_cast<std::size_t>(frames / rate));
+                std::size_t outFrames =
+                    std::max<std::size_t>(1, static_cast<std::size_t>(frames / rate));
                 buffer.resize(outFrames * 2 * channels_);
                 auto* out = reinterpret_cast<std::int16_t*>(buffer.data());
                 for (std::size_t f = 0; f < outFrames; ++f) {
@@ -122,7 +123,8 @@ void SdlAudioBackend::Start(int voice, const std::shared_ptr<AudioClip>& clip,
     int loops = start.loop && offset == 0 ? -1 : 0;
     int channel = Mix_PlayChannel(-1, p.view.get(), loops);
     if (channel < 0) {
-        if (!warnedBusy_) Console::Warning(std::string("Audio: no free channel: ") + Mix_GetError());
+        if (!warnedBusy_)
+            Console::Warning(std::string("Audio: no free channel: ") + Mix_GetError());
         warnedBusy_ = true;
         return;
     }

@@ -80,10 +80,18 @@ void Console::Write(ConsoleLevel level, std::string_view text) {
         std::string shown = RenderMarkup(text, tty);
         auto& log = Logger(s);
         switch (level) {
-            case ConsoleLevel::Log: log->info("{}", shown); break;
-            case ConsoleLevel::Warning: log->warn("{}", shown); break;
-            case ConsoleLevel::Error: log->error("{}", shown); break;
-            case ConsoleLevel::Exception: log->critical("{}", shown); break;
+            case ConsoleLevel::Log:
+                log->info("{}", shown);
+                break;
+            case ConsoleLevel::Warning:
+                log->warn("{}", shown);
+                break;
+            case ConsoleLevel::Error:
+                log->error("{}", shown);
+                break;
+            case ConsoleLevel::Exception:
+                log->critical("{}", shown);
+                break;
         }
         for (auto& [id, l] : s.listeners) listeners.push_back(l);
     }
@@ -91,10 +99,18 @@ void Console::Write(ConsoleLevel level, std::string_view text) {
     for (auto& l : listeners) l(line);
 }
 
-void Console::Log(std::string_view text) { Write(ConsoleLevel::Log, text); }
-void Console::Warning(std::string_view text) { Write(ConsoleLevel::Warning, text); }
-void Console::Error(std::string_view text) { Write(ConsoleLevel::Error, text); }
-void Console::Exception(std::string_view text) { Write(ConsoleLevel::Exception, text); }
+void Console::Log(std::string_view text) {
+    Write(ConsoleLevel::Log, text);
+}
+void Console::Warning(std::string_view text) {
+    Write(ConsoleLevel::Warning, text);
+}
+void Console::Error(std::string_view text) {
+    Write(ConsoleLevel::Error, text);
+}
+void Console::Exception(std::string_view text) {
+    Write(ConsoleLevel::Exception, text);
+}
 
 int Console::AddListener(std::function<void(const ConsoleLine&)> listener) {
     auto& s = State();
@@ -113,7 +129,9 @@ void Console::RemoveListener(int id) {
 ConsoleCapture::ConsoleCapture()
     : id_(Console::AddListener([this](const ConsoleLine& l) { lines_.push_back(l); })) {}
 
-ConsoleCapture::~ConsoleCapture() { Console::RemoveListener(id_); }
+ConsoleCapture::~ConsoleCapture() {
+    Console::RemoveListener(id_);
+}
 
 bool ConsoleCapture::Contains(std::string_view fragment) const {
     for (auto& l : lines_)

@@ -31,9 +31,9 @@ private:
     ErrorKind kind_;
 };
 
-#define RP_DEFINE_ERROR(Name, KindValue) \
-    class Name : public Error {          \
-    public:                              \
+#define RP_DEFINE_ERROR(Name, KindValue)                                                    \
+    class Name : public Error {                                                             \
+    public:                                                                                 \
         explicit Name(const std::string& message) : Error(ErrorKind::KindValue, message) {} \
     };
 

@@ -1,11 +1,11 @@
 #include "platform/core/Numbers.h"
-#include "platform/core/TextCompare.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "platform/core/Errors.h"
+#include "platform/core/TextCompare.h"
 
 namespace Platform {
 namespace {

@@ -21,19 +21,32 @@ double Now() {
 
 const char* ToString(FrameStage stage) {
     switch (stage) {
-        case FrameStage::Input: return "Input";
-        case FrameStage::FixedPhysics: return "FixedPhysics";
-        case FrameStage::FixedCallbacks: return "FixedCallbacks";
-        case FrameStage::FixedHooks: return "FixedHooks";
-        case FrameStage::Tick: return "Tick";
-        case FrameStage::Update: return "Update";
-        case FrameStage::Tasks: return "Tasks";
-        case FrameStage::Tweens: return "Tweens";
-        case FrameStage::LateUpdate: return "LateUpdate";
-        case FrameStage::LateTick: return "LateTick";
-        case FrameStage::Render: return "Render";
-        case FrameStage::EndOfFrame: return "EndOfFrame";
-        case FrameStage::DeferredDestroy: return "DeferredDestroy";
+        case FrameStage::Input:
+            return "Input";
+        case FrameStage::FixedPhysics:
+            return "FixedPhysics";
+        case FrameStage::FixedCallbacks:
+            return "FixedCallbacks";
+        case FrameStage::FixedHooks:
+            return "FixedHooks";
+        case FrameStage::Tick:
+            return "Tick";
+        case FrameStage::Update:
+            return "Update";
+        case FrameStage::Tasks:
+            return "Tasks";
+        case FrameStage::Tweens:
+            return "Tweens";
+        case FrameStage::LateUpdate:
+            return "LateUpdate";
+        case FrameStage::LateTick:
+            return "LateTick";
+        case FrameStage::Render:
+            return "Render";
+        case FrameStage::EndOfFrame:
+            return "EndOfFrame";
+        case FrameStage::DeferredDestroy:
+            return "DeferredDestroy";
     }
     return "?";
 }
@@ -69,7 +82,9 @@ Application::~Application() {
     current = nullptr;
 }
 
-Application* Application::Current() { return current; }
+Application* Application::Current() {
+    return current;
+}
 
 int Application::AddStageHandler(FrameStage stage, std::function<void()> handler) {
     int id = nextHandlerId_++;
@@ -142,7 +157,8 @@ void Application::Broadcast(const std::function<void(Component*)>& fn) {
     ++iterating_;
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = live_[i]) Detail::SafeCall(c, "application notification", [&] { fn(c); });
+        if (Component* c = live_[i])
+            Detail::SafeCall(c, "application notification", [&] { fn(c); });
     if (--iterating_ == 0 && liveDirty_) CompactLive();
 }
 
@@ -196,7 +212,9 @@ void Application::RunStage(FrameStage stage) {
     switch (stage) {
         case FrameStage::FixedHooks:
             StartPending();
-            ForEachLive([](Component* c) { Detail::SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+            ForEachLive([](Component* c) {
+                Detail::SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            });
             RunHandlers(stage);
             scheduler_->RunFixedStep();
             break;
@@ -214,7 +232,8 @@ void Application::RunStage(FrameStage stage) {
             scheduler_->RunEndOfFrame();
             break;
         case FrameStage::LateUpdate:
-            ForEachLive([](Component* c) { Detail::SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+            ForEachLive(
+                [](Component* c) { Detail::SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); });
             RunHandlers(stage);
             break;
         case FrameStage::DeferredDestroy:
@@ -233,8 +252,9 @@ void Application::RunFrame() {
         return;
     }
     double now = clocks_->RealTime();
-    double dt = lastReal_ < 0 ? 1.0 / (options_.targetFrameRate > 0 ? options_.targetFrameRate : 60.0)
-                              : now - lastReal_;
+    double dt = lastReal_ < 0
+                    ? 1.0 / (options_.targetFrameRate > 0 ? options_.targetFrameRate : 60.0)
+                    : now - lastReal_;
     lastReal_ = now;
     RunFrame(dt);
 }
@@ -259,9 +279,9 @@ void Application::RunFrame(double unscaledDelta) {
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-    for (FrameStage s : {FrameStage::Tick, FrameStage::Update, FrameStage::Tasks, FrameStage::Tweens,
-                         FrameStage::LateUpdate, FrameStage::LateTick, FrameStage::Render,
-                         FrameStage::EndOfFrame, FrameStage::DeferredDestroy})
+    for (FrameStage s : {FrameStage::Tick, FrameStage::Update, FrameStage::Tasks,
+                         FrameStage::Tweens, FrameStage::LateUpdate, FrameStage::LateTick,
+                         FrameStage::Render, FrameStage::EndOfFrame, FrameStage::DeferredDestroy})
         RunStage(s);
     stage_ = FrameStage::Input;
 }
@@ -315,7 +335,6 @@ void Application::SetFocused(bool focused) {
     Broadcast([focused](Component* c) { c->OnApplicationFocus(focused); });
     focusEvent_.Invoke(focused);
 }
-
 
 void Application::SetFixedDeltaTime(double step) {
     if (!(step > 0)) throw OutOfRangeError("Fixed delta time must be positive");

@@ -98,7 +98,8 @@ public:
     template <class T>
     T* TryGet() const {
         auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+        return it == services_.end() ? nullptr
+                                     : std::any_cast<std::shared_ptr<T>>(it->second).get();
     }
     // KeyNotFoundError when absent.
     template <class T>

@@ -16,10 +16,7 @@ const std::string& EmptyString() {
 }  // namespace
 
 Component::Component(const Component& other)
-    : Object(other),
-      cloner_(other.cloner_),
-      typeName_(other.typeName_),
-      enabled_(other.enabled_) {}
+    : Object(other), cloner_(other.cloner_), typeName_(other.typeName_), enabled_(other.enabled_) {}
 
 Component::~Component() {
     if (liveIndex_ >= 0)

@@ -10,7 +10,10 @@ namespace Platform {
 
 void RegisterMathTypes(Registry& reg) {
     if (!reg.Find<Vector2>())
-        reg.Add<Vector2>("Vector2", "Platform.Vector2").ValueType().Field("x", &Vector2::x).Field("y", &Vector2::y);
+        reg.Add<Vector2>("Vector2", "Platform.Vector2")
+            .ValueType()
+            .Field("x", &Vector2::x)
+            .Field("y", &Vector2::y);
     if (!reg.Find<Vector3>())
         reg.Add<Vector3>("Vector3", "Platform.Vector3")
             .ValueType()

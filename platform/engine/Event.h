@@ -13,7 +13,8 @@ template <class... Args>
 class Event {
 public:
     int Add(std::function<void(Args...)> fn) {
-        entries_.push_back({nextId_, std::make_shared<std::function<void(Args...)>>(std::move(fn))});
+        entries_.push_back(
+            {nextId_, std::make_shared<std::function<void(Args...)>>(std::move(fn))});
         return nextId_++;
     }
     bool Remove(int id) {

@@ -25,7 +25,8 @@ Application& RequireApp() {
 
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (Transform* child : go->GetTransform()->Children()) CollectSubtree(child->GetGameObject(), out);
+    for (Transform* child : go->GetTransform()->Children())
+        CollectSubtree(child->GetGameObject(), out);
 }
 
 std::vector<ObjectHandle> SubtreeHandles(GameObject* go) {
@@ -66,7 +67,9 @@ std::string Detail::Describe(const Component* c) {
     return type + " on '" + c->Name() + "'";
 }
 
-GameObject::GameObject(std::string name) { name_ = std::move(name); }
+GameObject::GameObject(std::string name) {
+    name_ = std::move(name);
+}
 
 GameObject::~GameObject() {
     // Children go first; the Transform (holding the child list) goes last.
@@ -128,7 +131,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= LayerMask::Count)
-        throw OutOfRangeError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        throw OutOfRangeError(
+            "A game object can only be in one layer. The layer needs to be in the range [0...31]");
     layer_ = layer;
 }
 
@@ -160,8 +164,7 @@ void GameObject::CollectComponents(bool (*match)(const Component*),
         if (!c->destroyed_ && match(c.get())) out.push_back(c.get());
 }
 
-Component* GameObject::FindInChildren(bool (*match)(const Component*),
-                                      bool includeInactive) const {
+Component* GameObject::FindInChildren(bool (*match)(const Component*), bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return nullptr;
     if (Component* c = FindComponent(match)) return c;
     for (Transform* child : transform_->children_) {
@@ -209,7 +212,8 @@ void GameObject::ForEachInHierarchy(const std::function<void(GameObject*)>& fn,
     if (!includeInactive && !activeSelf_) return;
     fn(this);
     auto children = transform_->children_;
-    for (Transform* child : children) child->GetGameObject()->ForEachInHierarchy(fn, includeInactive);
+    for (Transform* child : children)
+        child->GetGameObject()->ForEachInHierarchy(fn, includeInactive);
 }
 
 std::string GameObject::Path() const {
@@ -294,7 +298,8 @@ void Object::DestroyImmediate(Object* obj) {
         ComponentAccess::DestroyNow(go);
     } else if (auto* t = dynamic_cast<Transform*>(obj)) {
         (void)t;
-        Console::Error("Destroying the transform component is not allowed; destroy the GameObject instead");
+        Console::Error(
+            "Destroying the transform component is not allowed; destroy the GameObject instead");
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         ComponentAccess::DestroyNow(c);
     } else if (dynamic_cast<Scene*>(obj)) {
@@ -389,7 +394,8 @@ GameObject* CloneTree(const GameObject* src, CloneMap& map, std::vector<Componen
                 continue;
             }
             std::unique_ptr<Component> nc = c->Clone();
-            if (!nc) throw NotSupportedError("Clone of " + Detail::Describe(c.get()) + " gave nothing");
+            if (!nc)
+                throw NotSupportedError("Clone of " + Detail::Describe(c.get()) + " gave nothing");
             map.Add(c.get(), nc.get());
             made.push_back(nc.get());
             ComponentAccess::Attach(copy, std::move(nc));

@@ -74,8 +74,7 @@ public:
     // Adds a new T (constructed from args). Awake/OnEnable run at once when the object is
     // active. Adding a second Transform throws InvalidOperationError.
     template <class T, class... Args>
-        requires std::derived_from<T, Component>
-    T* AddComponent(Args&&... args);
+    requires std::derived_from<T, Component> T* AddComponent(Args&&... args);
     // Adds a component by registered class name. Throws KeyNotFoundError for an unknown name,
     // InvalidCastError when the class is no component.
     Component* AddComponent(std::string_view registeredTypeName);
@@ -108,7 +107,8 @@ public:
     std::string Path() const;
 
     // Walks this object and its subtree depth-first in child order (pre-order).
-    void ForEachInHierarchy(const std::function<void(GameObject*)>& fn, bool includeInactive = true);
+    void ForEachInHierarchy(const std::function<void(GameObject*)>& fn,
+                            bool includeInactive = true);
 
 private:
     friend class Object;
@@ -158,8 +158,7 @@ std::unique_ptr<Component> CopyConstruct(const Component& c) {
 }  // namespace Detail
 
 template <class T, class... Args>
-    requires std::derived_from<T, Component>
-T* GameObject::AddComponent(Args&&... args) {
+requires std::derived_from<T, Component> T* GameObject::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
         c->cloner_ = &Detail::CopyConstruct<T>;
@@ -226,16 +225,18 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 }
 
 template <class T>
-    requires std::derived_from<T, Component>
-T* Object::Instantiate(const T* original, Transform* parent, bool worldPositionStays) {
+requires std::derived_from<T, Component> T* Object::Instantiate(const T* original,
+                                                                Transform* parent,
+                                                                bool worldPositionStays) {
     if (!original) return nullptr;
     return dynamic_cast<T*>(InstantiateComponent(
         original, Instantiate(original->GetGameObject(), parent, worldPositionStays)));
 }
 
 template <class T>
-    requires std::derived_from<T, Component>
-T* Object::Instantiate(const T* original, Vector3 position, Vector3 eulerAngles, Transform* parent) {
+requires std::derived_from<T, Component> T* Object::Instantiate(const T* original, Vector3 position,
+                                                                Vector3 eulerAngles,
+                                                                Transform* parent) {
     if (!original) return nullptr;
     return dynamic_cast<T*>(InstantiateComponent(
         original, Instantiate(original->GetGameObject(), position, eulerAngles, parent)));

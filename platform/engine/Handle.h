@@ -53,8 +53,8 @@ public:
         if (handle_.slot) ptr_ = p;
     }
     template <class U>
-        requires(std::convertible_to<U*, T*> && !std::same_as<U, T>)
-    Handle(const Handle<U>& other) : handle_(other.Raw()), ptr_(other.Get()) {}
+    requires(std::convertible_to<U*, T*> && !std::same_as<U, T>) Handle(const Handle<U>& other)
+        : handle_(other.Raw()), ptr_(other.Get()) {}
 
     bool IsAlive() const { return ptr_ && handle_.IsAlive(); }
     T* Get() const { return IsAlive() ? ptr_ : nullptr; }

@@ -72,9 +72,13 @@ Object::Object() {
     instanceId_ = t.nextInstanceId++;
 }
 
-Object::Object(const Object& other) : Object() { name_ = other.name_; }
+Object::Object(const Object& other) : Object() {
+    name_ = other.name_;
+}
 
-Object::~Object() { Table().Release(slot_); }
+Object::~Object() {
+    Table().Release(slot_);
+}
 
 ObjectHandle Object::GetHandle() const {
     return ObjectHandle(slot_, Table().slots[slot_].generation);

@@ -56,11 +56,11 @@ public:
                                    Vector3 eulerAngles, Transform* parent = nullptr);
     // Copies the component's whole object; answers the copy's matching component.
     template <class T>
-        requires std::derived_from<T, Component>
+    requires std::derived_from<T, Component>
     static T* Instantiate(const T* original, Transform* parent = nullptr,
                           bool worldPositionStays = false);
     template <class T>
-        requires std::derived_from<T, Component>
+    requires std::derived_from<T, Component>
     static T* Instantiate(const T* original, Vector3 position, Vector3 eulerAngles,
                           Transform* parent = nullptr);
 

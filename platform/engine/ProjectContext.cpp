@@ -66,7 +66,8 @@ ProjectContext::ProjectContext(Application& app)
     if (app_.Services().TryGet<ProjectContext>())
         throw InvalidOperationError("The application already has a project context");
     // Registered without ownership: the context's owner decides its lifetime.
-    app_.Services().Add<ProjectContext>(std::shared_ptr<ProjectContext>(std::shared_ptr<void>(), this));
+    app_.Services().Add<ProjectContext>(
+        std::shared_ptr<ProjectContext>(std::shared_ptr<void>(), this));
     container_->SetNewComponentFactory(
         [this](DiContainer& c, std::type_index type, const std::string& name) {
             return MakeNewComponent(c, type, name);

@@ -68,7 +68,8 @@ public:
     }
     void RegisterSceneInstaller(std::string sceneName, SceneInstaller installer);
 
-    // Runs the project installers and starts the container. InvalidOperationError when called twice.
+    // Runs the project installers and starts the container. InvalidOperationError when called
+    // twice.
     void Start();
     bool Started() const { return started_; }
 
@@ -127,9 +128,10 @@ C* AddInjectedComponent(GameObject* go, DiContainer& c) {
 // Lets the binder's FromNewComponentOnNewGameObject make C (constructor dependencies included).
 template <class C>
 void RegisterNewComponent() {
-    Detail::RegisterNewComponentMaker(std::type_index(typeid(C)), [](GameObject* go, DiContainer& c) {
-        return static_cast<Component*>(Detail::AddInjectedComponent<C>(go, c));
-    });
+    Detail::RegisterNewComponentMaker(
+        std::type_index(typeid(C)), [](GameObject* go, DiContainer& c) {
+            return static_cast<Component*>(Detail::AddInjectedComponent<C>(go, c));
+        });
 }
 
 // A factory for Binder::FromFactory that makes C on a new object named `objectName` (the class's
@@ -137,7 +139,8 @@ void RegisterNewComponent() {
 template <class C>
 auto NewComponentFactory(std::string objectName = {}) {
     return [objectName](DiContainer& c) -> std::shared_ptr<C> {
-        GameObject* go = Detail::NewComponentHost(c, objectName.empty() ? TypeName(TypeIdOf<C>()) : objectName);
+        GameObject* go =
+            Detail::NewComponentHost(c, objectName.empty() ? TypeName(TypeIdOf<C>()) : objectName);
         C* comp = Detail::AddInjectedComponent<C>(go, c);
         return std::shared_ptr<C>(std::shared_ptr<void>(), comp);
     };

@@ -7,7 +7,9 @@
 
 namespace Platform {
 
-Scene::Scene(std::string name, Kind kind) : kind_(kind) { name_ = std::move(name); }
+Scene::Scene(std::string name, Kind kind) : kind_(kind) {
+    name_ = std::move(name);
+}
 
 Scene::~Scene() = default;
 

@@ -40,7 +40,9 @@ SceneManager::SceneManager(Application& app) : app_(app) {
     CreateScene("Main");
 }
 
-SceneManager::~SceneManager() { Shutdown(); }
+SceneManager::~SceneManager() {
+    Shutdown();
+}
 
 Scene* SceneManager::CreateScene(std::string name) {
     if (GetSceneByName(name))
@@ -179,7 +181,8 @@ void SceneManager::DoUnload(Scene* scene) {
     loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), scene), loaded_.end());
     Scene* oldActive = active_.Get();
     const bool wasActive = oldActive == scene;
-    auto it = std::find_if(owned_.begin(), owned_.end(), [scene](auto& p) { return p.get() == scene; });
+    auto it =
+        std::find_if(owned_.begin(), owned_.end(), [scene](auto& p) { return p.get() == scene; });
     if (it != owned_.end()) owned_.erase(it);
     if (wasActive) {
         active_ = loaded_.empty() ? nullptr : loaded_.front();
@@ -213,7 +216,8 @@ void SceneManager::MoveGameObjectToScene(GameObject* go, Scene* scene) {
     if (!go || !scene) return;
     Transform* t = go->GetTransform();
     if (t->Parent())
-        throw InvalidOperationError("Only root objects can move to another scene ('" + go->Name() + "')");
+        throw InvalidOperationError("Only root objects can move to another scene ('" + go->Name() +
+                                    "')");
     if (go->scene_ == scene) return;
     ComponentAccess::MoveRoot(t, scene);
     go->RefreshHierarchy();
@@ -225,7 +229,8 @@ void SceneManager::Process() {
         if (op->kind_ == SceneOperation::Kind::Unload) {
             pending_.erase(pending_.begin());
             Scene* s = op->scene_.Get();
-            if (!s || !UnloadScene(s)) op->error_ = "Scene '" + op->name_ + "' could not be unloaded";
+            if (!s || !UnloadScene(s))
+                op->error_ = "Scene '" + op->name_ + "' could not be unloaded";
             op->scene_.Reset();
             op->Finish();
             continue;

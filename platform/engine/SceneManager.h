@@ -94,7 +94,7 @@ public:
     // False for a scene that is not loaded.
     bool SetActiveScene(Scene* scene);
     int SceneCount() const { return static_cast<int>(loaded_.size()); }
-    Scene* GetSceneAt(int index) const;  // OutOfRangeError
+    Scene* GetSceneAt(int index) const;                  // OutOfRangeError
     Scene* GetSceneByName(std::string_view name) const;  // nullptr if not loaded
     const std::vector<Scene*>& LoadedScenes() const { return loaded_; }
     Scene* PersistentScene() const { return persistent_.get(); }

@@ -27,11 +27,15 @@ float Time::UnscaledDeltaTime() {
 float Time::FixedDeltaTime() {
     return Read([](Application& a) { return static_cast<float>(a.FixedDeltaTime()); });
 }
-void Time::SetFixedDeltaTime(float step) { Require().SetFixedDeltaTime(step); }
+void Time::SetFixedDeltaTime(float step) {
+    Require().SetFixedDeltaTime(step);
+}
 float Time::TimeScale() {
     return Read([](Application& a) { return static_cast<float>(a.TimeScale()); });
 }
-void Time::SetTimeScale(float scale) { Require().SetTimeScale(scale); }
+void Time::SetTimeScale(float scale) {
+    Require().SetTimeScale(scale);
+}
 float Time::TimeSinceStart() {
     return Read([](Application& a) { return static_cast<float>(a.TimeSinceStart()); });
 }

@@ -63,11 +63,14 @@ Vector3 EulerOf(const Mat3& r) {
 
 Mat3 WorldRotation(const Transform* t) {
     Mat3 r = RotationOf(t->LocalEulerAngles());
-    for (const Transform* p = t->Parent(); p; p = p->Parent()) r = RotationOf(p->LocalEulerAngles()) * r;
+    for (const Transform* p = t->Parent(); p; p = p->Parent())
+        r = RotationOf(p->LocalEulerAngles()) * r;
     return r;
 }
 
-bool OnlyZ(Vector3 e) { return e.x == 0.0f && e.y == 0.0f; }
+bool OnlyZ(Vector3 e) {
+    return e.x == 0.0f && e.y == 0.0f;
+}
 
 // True when the chain from t up has rotations about z only (the 2D case, kept exact).
 bool ChainOnlyZ(const Transform* t) {
@@ -147,13 +150,21 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
     SetPosition(Position() + delta);
 }
 
-Vector3 Transform::TransformDirection(Vector3 d) const { return WorldRotation(this).Apply(d); }
+Vector3 Transform::TransformDirection(Vector3 d) const {
+    return WorldRotation(this).Apply(d);
+}
 Vector3 Transform::InverseTransformDirection(Vector3 d) const {
     return WorldRotation(this).Transposed().Apply(d);
 }
-Vector3 Transform::Right() const { return TransformDirection(Vector3::Right()); }
-Vector3 Transform::Up() const { return TransformDirection(Vector3::Up()); }
-Vector3 Transform::Forward() const { return TransformDirection(Vector3::Forward()); }
+Vector3 Transform::Right() const {
+    return TransformDirection(Vector3::Right());
+}
+Vector3 Transform::Up() const {
+    return TransformDirection(Vector3::Up());
+}
+Vector3 Transform::Forward() const {
+    return TransformDirection(Vector3::Forward());
+}
 
 Transform* Transform::Root() const {
     const Transform* t = this;
@@ -217,7 +228,9 @@ void Transform::SetSiblingIndex(int index) {
         move(s->roots_, GetGameObject());
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
@@ -242,7 +255,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (parent_) {
             Vector3 ps = parent_->LossyScale();
             auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-            localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+            localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y),
+                           div(worldScale.z, ps.z)};
         } else {
             localScale_ = worldScale;
         }

@@ -78,9 +78,7 @@ public:
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
-    Vector3 InverseTransformPoint(Vector3 p) const {
-        return WorldToLocalMatrix().MultiplyPoint(p);
-    }
+    Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
     Vector3 TransformDirection(Vector3 d) const;
     Vector3 InverseTransformDirection(Vector3 d) const;
 

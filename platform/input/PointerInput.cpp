@@ -77,21 +77,26 @@ void PointerInput::HandleSdlEvent(const SDL_Event& e) {
             }
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
 void PointerInput::FeedMouseButton(bool down, Vector2 p) {
     queue_.push_back({down ? Kind::MouseDown : Kind::MouseUp, 0, p});
 }
-void PointerInput::FeedMouseMove(Vector2 p) { queue_.push_back({Kind::MouseMove, 0, p}); }
+void PointerInput::FeedMouseMove(Vector2 p) {
+    queue_.push_back({Kind::MouseMove, 0, p});
+}
 void PointerInput::FeedTouchDown(long long f, Vector2 p) {
     queue_.push_back({Kind::TouchDown, f, p});
 }
 void PointerInput::FeedTouchMove(long long f, Vector2 p) {
     queue_.push_back({Kind::TouchMove, f, p});
 }
-void PointerInput::FeedTouchUp(long long f, Vector2 p) { queue_.push_back({Kind::TouchUp, f, p}); }
+void PointerInput::FeedTouchUp(long long f, Vector2 p) {
+    queue_.push_back({Kind::TouchUp, f, p});
+}
 
 void PointerInput::Update() {
     down_ = up_ = false;
@@ -138,9 +143,9 @@ void PointerInput::Apply(const Fed& e) {
                                       [&](const Finger& f) { return f.device == e.finger; });
             if (known != fingers_.end()) return;  // already down
             int id = 0;
-            while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) {
-                return f.id == id;
-            }) || GetTouch(id)) {
+            while (std::any_of(fingers_.begin(), fingers_.end(),
+                               [&](const Finger& f) { return f.id == id; }) ||
+                   GetTouch(id)) {
                 ++id;
             }
             fingers_.push_back({e.finger, id});
@@ -190,7 +195,9 @@ void PointerInput::RemoveUiQuery(int id) {
     std::erase_if(uiQueries_, [id](const auto& q) { return q.first == id; });
 }
 
-void PointerInput::Claim(int pointerId) { claims_.push_back(pointerId); }
+void PointerInput::Claim(int pointerId) {
+    claims_.push_back(pointerId);
+}
 
 bool PointerInput::IsPointerOverUi(int pointerId) const {
     if (std::find(claims_.begin(), claims_.end(), pointerId) != claims_.end()) return true;

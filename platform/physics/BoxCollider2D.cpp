@@ -4,7 +4,8 @@ namespace Platform {
 
 void BoxCollider2D::BuildShapes(ShapeSink& sink) const {
     Vector2 h = size * 0.5f;
-    if (!(std::fabs(h.x * sink.scale.x) > b2_linearSlop && std::fabs(h.y * sink.scale.y) > b2_linearSlop)) {
+    if (!(std::fabs(h.x * sink.scale.x) > b2_linearSlop &&
+          std::fabs(h.y * sink.scale.y) > b2_linearSlop)) {
         return;  // degenerate box: no shape
     }
     b2Vec2 v[4] = {sink.Map(offset + Vector2(-h.x, -h.y)), sink.Map(offset + Vector2(h.x, -h.y)),

@@ -61,7 +61,9 @@ void Collider2D::OnDisable() {
     dirty_ = true;
 }
 
-bool Collider2D::IsInWorld() const { return proxy_ && !proxy_->fixtures.empty(); }
+bool Collider2D::IsInWorld() const {
+    return proxy_ && !proxy_->fixtures.empty();
+}
 
 Rigidbody2D* Collider2D::AttachedRigidbody() {
     Refresh();

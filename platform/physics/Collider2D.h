@@ -63,9 +63,7 @@ protected:
         b2Transform xf;  // collider space -> body space (rotation and translation)
         Vector2 scale;   // world scale of the collider's transform
         std::vector<std::unique_ptr<b2Shape>> shapes;
-        b2Vec2 Map(Vector2 p) const {
-            return b2Mul(xf, b2Vec2(p.x * scale.x, p.y * scale.y));
-        }
+        b2Vec2 Map(Vector2 p) const { return b2Mul(xf, b2Vec2(p.x * scale.x, p.y * scale.y)); }
         float MaxScale() const { return std::max(std::fabs(scale.x), std::fabs(scale.y)); }
     };
     virtual void BuildShapes(ShapeSink& sink) const = 0;
@@ -78,11 +76,11 @@ private:
     friend class Rigidbody2D;
 
     void Build();
-    void Detach();         // removes the shapes and the own body
+    void Detach();  // removes the shapes and the own body
     void MarkDirty();
     bool NeedsRebuild() const;
     void SyncMaterialAndLayer();
-    void PullOwnBody();    // static own body follows the transform
+    void PullOwnBody();  // static own body follows the transform
     // The per-step pass: own body, pending rebuild or material and layer, listener flag.
     void SyncForStep(bool pullOwnBody);
     // Whether a contact listener sits on the object or its body's object; cached until a

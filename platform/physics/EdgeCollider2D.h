@@ -1,7 +1,7 @@
 #pragma once
-// An open line through `points` (collider space, `offset` added), one two-sided Box2D edge per segment. Edges have
-// no inside: point queries never hit them, rays and circles do. Fewer than 2 points make no
-// shape.
+// An open line through `points` (collider space, `offset` added), one two-sided Box2D edge per
+// segment. Edges have no inside: point queries never hit them, rays and circles do. Fewer than 2
+// points make no shape.
 #include <vector>
 
 #include "platform/physics/Collider2D.h"

@@ -23,7 +23,9 @@ Joint2D::~Joint2D() {
     system_->Remove(this);
 }
 
-void Joint2D::OnCloned(const CloneMap& map) { connectedBody = map.Remap(connectedBody); }
+void Joint2D::OnCloned(const CloneMap& map) {
+    connectedBody = map.Remap(connectedBody);
+}
 
 void Joint2D::OnEnable() {
     if (!system_) {
@@ -34,17 +36,25 @@ void Joint2D::OnEnable() {
     dirty_ = true;
 }
 
-void Joint2D::OnDisable() { Remove(); }
+void Joint2D::OnDisable() {
+    Remove();
+}
 
 void Joint2D::Remove() {
     if (system_ && proxy_) system_->World().RemoveJointFromWorld(proxy_);
 }
 
-Rigidbody2D* Joint2D::AttachedRigidbody() const { return GetComponent<Rigidbody2D>(); }
+Rigidbody2D* Joint2D::AttachedRigidbody() const {
+    return GetComponent<Rigidbody2D>();
+}
 
-bool Joint2D::IsInWorld() const { return proxy_ && proxy_->joint; }
+bool Joint2D::IsInWorld() const {
+    return proxy_ && proxy_->joint;
+}
 
-b2Joint* Joint2D::Joint() const { return proxy_ ? proxy_->joint : nullptr; }
+b2Joint* Joint2D::Joint() const {
+    return proxy_ ? proxy_->joint : nullptr;
+}
 
 Vector2 Joint2D::ReactionForce() const {
     if (!IsInWorld()) return {};

@@ -27,9 +27,10 @@ std::vector<Collider2D*> ToColliders(Physics2DSystem& s, std::vector<ColliderPro
     for (ColliderProxy* p : proxies) {
         p->z = s.ColliderOf(p)->GetTransform()->Position().z;
     }
-    std::stable_sort(proxies.begin(), proxies.end(), [](const ColliderProxy* a, const ColliderProxy* b) {
-        return a->z != b->z ? a->z < b->z : a->id < b->id;
-    });
+    std::stable_sort(proxies.begin(), proxies.end(),
+                     [](const ColliderProxy* a, const ColliderProxy* b) {
+                         return a->z != b->z ? a->z < b->z : a->id < b->id;
+                     });
     std::vector<Collider2D*> out;
     out.reserve(proxies.size());
     for (ColliderProxy* p : proxies) out.push_back(s.ColliderOf(p));
@@ -55,7 +56,9 @@ Vector2 Physics2D::Gravity() {
     return s ? s->World().Gravity() : Vector2(0.0f, -9.81f);
 }
 
-void Physics2D::SetGravity(Vector2 g) { Required().World().SetGravity(g); }
+void Physics2D::SetGravity(Vector2 g) {
+    Required().World().SetGravity(g);
+}
 
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     Required().World().IgnoreLayerCollision(a, b, ignore);

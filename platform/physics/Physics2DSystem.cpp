@@ -152,16 +152,26 @@ Physics2DSystem* Physics2DSystem::Current() {
     return app ? &Install(*app) : nullptr;
 }
 
-void Physics2DSystem::Add(Rigidbody2D* rb) { AddIndexed(bodies_, rb); }
-void Physics2DSystem::Remove(Rigidbody2D* rb) { RemoveIndexed(bodies_, rb); }
-void Physics2DSystem::Add(Collider2D* c) { AddIndexed(colliders_, c); }
+void Physics2DSystem::Add(Rigidbody2D* rb) {
+    AddIndexed(bodies_, rb);
+}
+void Physics2DSystem::Remove(Rigidbody2D* rb) {
+    RemoveIndexed(bodies_, rb);
+}
+void Physics2DSystem::Add(Collider2D* c) {
+    AddIndexed(colliders_, c);
+}
 void Physics2DSystem::Remove(Collider2D* c) {
     RemoveIndexed(colliders_, c);
     if (c->pending_) std::erase(pending_, c);
     c->pending_ = false;
 }
-void Physics2DSystem::Add(Joint2D* j) { AddIndexed(joints_, j); }
-void Physics2DSystem::Remove(Joint2D* j) { RemoveIndexed(joints_, j); }
+void Physics2DSystem::Add(Joint2D* j) {
+    AddIndexed(joints_, j);
+}
+void Physics2DSystem::Remove(Joint2D* j) {
+    RemoveIndexed(joints_, j);
+}
 
 void Physics2DSystem::MarkPending(Collider2D* c) {
     c->pending_ = true;
@@ -272,9 +282,15 @@ void Physics2DSystem::DispatchSide(const ContactEvent& e, Collider2D* self, Coll
             if (!selfHandle.IsAlive()) return;
             Collider2D* o = otherHandle.Get();
             switch (e.phase) {
-                case ContactPhase::Enter: l->OnTriggerEnter2D(o); break;
-                case ContactPhase::Stay: l->OnTriggerStay2D(o); break;
-                case ContactPhase::Exit: l->OnTriggerExit2D(o); break;
+                case ContactPhase::Enter:
+                    l->OnTriggerEnter2D(o);
+                    break;
+                case ContactPhase::Stay:
+                    l->OnTriggerStay2D(o);
+                    break;
+                case ContactPhase::Exit:
+                    l->OnTriggerExit2D(o);
+                    break;
             }
         });
         return;
@@ -293,9 +309,15 @@ void Physics2DSystem::DispatchSide(const ContactEvent& e, Collider2D* self, Coll
         c.gameObject = o ? o->GetGameObject() : nullptr;
         c.transform = o ? o->GetTransform() : nullptr;
         switch (e.phase) {
-            case ContactPhase::Enter: l->OnCollisionEnter2D(c); break;
-            case ContactPhase::Stay: l->OnCollisionStay2D(c); break;
-            case ContactPhase::Exit: l->OnCollisionExit2D(c); break;
+            case ContactPhase::Enter:
+                l->OnCollisionEnter2D(c);
+                break;
+            case ContactPhase::Stay:
+                l->OnCollisionStay2D(c);
+                break;
+            case ContactPhase::Exit:
+                l->OnCollisionExit2D(c);
+                break;
         }
     });
 }

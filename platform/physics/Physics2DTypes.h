@@ -61,10 +61,10 @@ struct Collision2D {
     Rigidbody2D* otherRigidbody = nullptr;  // this side's body
     GameObject* gameObject = nullptr;       // the other collider's object
     Transform* transform = nullptr;
-    std::vector<ContactPoint2D> contacts;   // empty on exit
-    Vector2 relativeVelocity;               // other body's velocity minus this side's
-    const std::string& Name() const;        // the other object's name ("" when gone)
-    const std::string& Tag() const;         // the other object's tag ("" when gone)
+    std::vector<ContactPoint2D> contacts;  // empty on exit
+    Vector2 relativeVelocity;              // other body's velocity minus this side's
+    const std::string& Name() const;       // the other object's name ("" when gone)
+    const std::string& Tag() const;        // the other object's tag ("" when gone)
 };
 
 class IContactListener2D {

@@ -5,13 +5,17 @@
 
 namespace Platform {
 
-PhysicsEvents2D::~PhysicsEvents2D() { CompleteAll(); }
+PhysicsEvents2D::~PhysicsEvents2D() {
+    CompleteAll();
+}
 
 PhysicsEvents2D& PhysicsEvents2D::Of(GameObject& gameObject) {
     return *gameObject.GetOrAddComponent<PhysicsEvents2D>();
 }
 
-void PhysicsEvents2D::OnDestroy() { CompleteAll(); }
+void PhysicsEvents2D::OnDestroy() {
+    CompleteAll();
+}
 
 void PhysicsEvents2D::CompleteAll() {
     collisionEnter_.OnCompleted();

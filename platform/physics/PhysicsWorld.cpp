@@ -8,8 +8,12 @@
 namespace Platform {
 namespace {
 
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 template <class F>
 struct QueryFn : b2QueryCallback {
@@ -28,7 +32,9 @@ struct RayFn : b2RayCastCallback {
     F fn;
 };
 
-bool InMask(const ColliderProxy* p, std::uint32_t mask) { return (mask >> p->layer) & 1u; }
+bool InMask(const ColliderProxy* p, std::uint32_t mask) {
+    return (mask >> p->layer) & 1u;
+}
 
 }  // namespace
 
@@ -72,7 +78,8 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld(Vector2 gravity)
-    : listener_(std::make_unique<Listener>(*this)), world_(std::make_unique<b2World>(ToB2(gravity))) {
+    : listener_(std::make_unique<Listener>(*this)),
+      world_(std::make_unique<b2World>(ToB2(gravity))) {
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(listener_.get());
     world_->SetDestructionListener(listener_.get());
@@ -86,8 +93,12 @@ PhysicsWorld::~PhysicsWorld() {
     world_.reset();
 }
 
-Vector2 PhysicsWorld::Gravity() const { return FromB2(world_->GetGravity()); }
-void PhysicsWorld::SetGravity(Vector2 g) { world_->SetGravity(ToB2(g)); }
+Vector2 PhysicsWorld::Gravity() const {
+    return FromB2(world_->GetGravity());
+}
+void PhysicsWorld::SetGravity(Vector2 g) {
+    world_->SetGravity(ToB2(g));
+}
 
 b2Body* PhysicsWorld::GroundBody() {
     if (!ground_) {

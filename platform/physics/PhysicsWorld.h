@@ -47,9 +47,9 @@ struct ColliderProxy {
     void* owner = nullptr;  // the collider component (opaque to the world)
     int layer = 0;
     bool trigger = false;
-    float z = 0;            // depth used to order query results
-    bool listens = true;    // false: nobody hears this slot's stays, so none are queued
-    b2Body* body = nullptr; // body the fixtures are on, null while it has none
+    float z = 0;             // depth used to order query results
+    bool listens = true;     // false: nobody hears this slot's stays, so none are queued
+    b2Body* body = nullptr;  // body the fixtures are on, null while it has none
     std::vector<b2Fixture*> fixtures;
 };
 
@@ -70,8 +70,8 @@ struct ContactEvent {
     std::uint32_t a = 0, b = 0;  // slot ids, a < b
     int pointCount = 0;          // 0..2 world contact points (collisions only)
     Vector2 points[2];
-    Vector2 normal;              // from a towards b
-    Vector2 relativeVelocity;    // velocity of b minus velocity of a at the event
+    Vector2 normal;            // from a towards b
+    Vector2 relativeVelocity;  // velocity of b minus velocity of a at the event
 };
 
 struct RaycastHitInfo {
@@ -205,9 +205,9 @@ private:
     std::uint32_t nextId_ = 1;
     std::unordered_map<std::uint32_t, std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<JointProxy>> joints_;  // ascending id (creation order)
-    std::set<std::uint32_t> triggerSlots_;        // slots with trigger fixtures
-    std::vector<PairState> pairs_;                // touching collider pairs, ascending key
-    std::set<std::uint64_t> manualPairs_;         // non-dynamic trigger overlaps we found
+    std::set<std::uint32_t> triggerSlots_;             // slots with trigger fixtures
+    std::vector<PairState> pairs_;                     // touching collider pairs, ascending key
+    std::set<std::uint64_t> manualPairs_;              // non-dynamic trigger overlaps we found
     std::vector<ContactEvent> queue_;
     std::vector<std::pair<std::uint32_t, float>> breaks_;
     int stepCount_ = 0;

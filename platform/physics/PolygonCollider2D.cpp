@@ -6,7 +6,9 @@
 namespace Platform {
 namespace {
 
-float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) { return b2Cross(a - o, b - o); }
+float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
+    return b2Cross(a - o, b - o);
+}
 
 bool InTriangle(b2Vec2 p, b2Vec2 a, b2Vec2 b, b2Vec2 c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
@@ -32,7 +34,8 @@ void PolygonCollider2D::BuildShapes(ShapeSink& sink) const {
             v.push_back(q);
         }
     }
-    while (v.size() > 1 && b2DistanceSquared(v.front(), v.back()) <= b2_linearSlop * b2_linearSlop) {
+    while (v.size() > 1 &&
+           b2DistanceSquared(v.front(), v.back()) <= b2_linearSlop * b2_linearSlop) {
         v.pop_back();
     }
     if (v.size() < 3) {

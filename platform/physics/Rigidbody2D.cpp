@@ -12,13 +12,20 @@ namespace {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
-Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
-b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
+Vector2 V(b2Vec2 v) {
+    return {v.x, v.y};
+}
+b2Vec2 B(Vector2 v) {
+    return {v.x, v.y};
+}
 // Pose comparisons after a write-back tolerate the round trip through Euler angles.
 constexpr float kPosTolerance = 1e-5f;
 constexpr float kAngleTolerance = 1e-3f;
@@ -64,8 +71,8 @@ void Rigidbody2D::OnEnable() {
     def.bullet = collisionDetectionMode == CollisionDetectionMode2D::Continuous;
     def.allowSleep = canSleep;
     body_ = system_->World().CreateBody(def);
-    applied_ = {bodyType, gravityScale, mass, drag, angularDrag,
-                useAutoMass, canSleep, constraints, collisionDetectionMode};
+    applied_ = {bodyType,    gravityScale,          mass, drag, angularDrag, useAutoMass, canSleep,
+                constraints, collisionDetectionMode};
     lastPos_ = {p.x, p.y};
     lastAngle_ = e.z;
     z_ = p.z;
@@ -79,7 +86,9 @@ void Rigidbody2D::OnEnable() {
     }
 }
 
-void Rigidbody2D::OnDisable() { DestroyBody(); }
+void Rigidbody2D::OnDisable() {
+    DestroyBody();
+}
 
 void Rigidbody2D::DestroyBody() {
     if (!body_) return;
@@ -101,7 +110,8 @@ void Rigidbody2D::ApplySettings() {
     const Applied& a = applied_;
     if (a.bodyType == bodyType && a.gravityScale == gravityScale && a.mass == mass &&
         a.drag == drag && a.angularDrag == angularDrag && a.useAutoMass == useAutoMass &&
-        a.canSleep == canSleep && a.constraints == constraints && a.mode == collisionDetectionMode) {
+        a.canSleep == canSleep && a.constraints == constraints &&
+        a.mode == collisionDetectionMode) {
         return;
     }
     if (a.bodyType != bodyType) system_->World().SetBodyType(body_, ToB2(bodyType));
@@ -117,8 +127,8 @@ void Rigidbody2D::ApplySettings() {
     }
     bool massChanged = a.mass != mass || a.useAutoMass != useAutoMass || a.bodyType != bodyType ||
                        a.constraints != constraints;
-    applied_ = {bodyType, gravityScale, mass, drag, angularDrag,
-                useAutoMass, canSleep, constraints, collisionDetectionMode};
+    applied_ = {bodyType,    gravityScale,          mass, drag, angularDrag, useAutoMass, canSleep,
+                constraints, collisionDetectionMode};
     if (massChanged) UpdateMass();
     body_->SetAwake(true);
 }
@@ -139,7 +149,9 @@ void Rigidbody2D::UpdateMass() {
     body_->SetMassData(&md);
 }
 
-Vector2 Rigidbody2D::Velocity() const { return body_ ? V(body_->GetLinearVelocity()) : Vector2(); }
+Vector2 Rigidbody2D::Velocity() const {
+    return body_ ? V(body_->GetLinearVelocity()) : Vector2();
+}
 void Rigidbody2D::SetVelocity(Vector2 v) {
     ApplySettings();
     if (body_) body_->SetLinearVelocity(B(v));
@@ -151,8 +163,12 @@ void Rigidbody2D::SetAngularVelocity(float dps) {
     ApplySettings();
     if (body_) body_->SetAngularVelocity(dps * Mathf::Deg2Rad);
 }
-Vector2 Rigidbody2D::Position() const { return body_ ? V(body_->GetPosition()) : Vector2(); }
-float Rigidbody2D::Rotation() const { return body_ ? body_->GetAngle() * Mathf::Rad2Deg : 0.0f; }
+Vector2 Rigidbody2D::Position() const {
+    return body_ ? V(body_->GetPosition()) : Vector2();
+}
+float Rigidbody2D::Rotation() const {
+    return body_ ? body_->GetAngle() * Mathf::Rad2Deg : 0.0f;
+}
 
 void Rigidbody2D::SetPosition(Vector2 p) {
     if (!body_) return;
@@ -168,8 +184,12 @@ void Rigidbody2D::SetRotation(float degrees) {
     body_->SetAwake(true);
     PushTransform();
 }
-float Rigidbody2D::Mass() const { return body_ ? body_->GetMass() : 0.0f; }
-float Rigidbody2D::Inertia() const { return body_ ? body_->GetInertia() : 0.0f; }
+float Rigidbody2D::Mass() const {
+    return body_ ? body_->GetMass() : 0.0f;
+}
+float Rigidbody2D::Inertia() const {
+    return body_ ? body_->GetInertia() : 0.0f;
+}
 Vector2 Rigidbody2D::WorldCenterOfMass() const {
     return body_ ? V(body_->GetWorldCenter()) : Vector2();
 }
@@ -208,7 +228,9 @@ void Rigidbody2D::MoveRotation(float degrees) {
     if (body_) moveRotation_ = degrees;
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
 void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);
 }
@@ -234,7 +256,7 @@ void Rigidbody2D::PullTransform(float dt) {
         z_ = p.z;
         eulerXY_ = {e.x, e.y};
         moved = std::fabs(p.x - lastPos_.x) > kPosTolerance ||
-                 std::fabs(p.y - lastPos_.y) > kPosTolerance ||
+                std::fabs(p.y - lastPos_.y) > kPosTolerance ||
                 std::fabs(Mathf::DeltaAngle(lastAngle_, e.z)) > kAngleTolerance;
         if (moved) {
             body_->SetTransform({p.x, p.y}, e.z * Mathf::Deg2Rad);

@@ -21,8 +21,8 @@
 // are ignored, and getters answer zero.
 #include <box2d/box2d.h>
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -68,7 +68,8 @@ public:
     Vector2 WorldCenterOfMass() const;
 
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
-    void AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
+    void AddForceAtPosition(Vector2 force, Vector2 worldPoint,
+                            ForceMode2D mode = ForceMode2D::Force);
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
     void MovePosition(Vector2 target);
     void MoveRotation(float degrees);

@@ -29,10 +29,13 @@ void Animator::Play(std::string_view stateName) {
             return;
         }
     }
-    throw KeyNotFoundError("Animator on '" + Name() + "' has no state '" + std::string(stateName) + "'");
+    throw KeyNotFoundError("Animator on '" + Name() + "' has no state '" + std::string(stateName) +
+                           "'");
 }
 
-void Animator::Play() { Enter(state_ >= 0 ? state_ : Choose()); }
+void Animator::Play() {
+    Enter(state_ >= 0 ? state_ : Choose());
+}
 
 const std::string& Animator::CurrentStateName() const {
     static const std::string none;
@@ -43,7 +46,8 @@ int Animator::Choose() const {
     int chosen = states.empty() ? -1 : 0;
     for (size_t i = 0; i < states.size(); ++i) {
         const AnimatorState& s = states[i];
-        if (s.parameter.empty() || GetFloat(s.parameter) >= s.threshold) chosen = static_cast<int>(i);
+        if (s.parameter.empty() || GetFloat(s.parameter) >= s.threshold)
+            chosen = static_cast<int>(i);
     }
     return chosen;
 }
@@ -59,7 +63,9 @@ void Animator::Start() {
     if (state_ < 0) Enter(Choose());
 }
 
-void Animator::Update() { Tick(Time::DeltaTime()); }
+void Animator::Update() {
+    Tick(Time::DeltaTime());
+}
 
 void Animator::Tick(float dt) {
     if (state_ < 0 || state_ >= static_cast<int>(states.size())) {

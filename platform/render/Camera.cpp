@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Errors.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/device/Screen.h"
 
 namespace Platform {
 
@@ -16,7 +16,9 @@ std::vector<Camera*>& CameraList() {
 }
 }  // namespace
 
-Camera::~Camera() { std::erase(CameraList(), this); }
+Camera::~Camera() {
+    std::erase(CameraList(), this);
+}
 
 Camera* Camera::Main() {
     for (Camera* c : CameraList())
@@ -24,14 +26,18 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return CameraList(); }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return CameraList();
+}
 
 void Camera::OnEnable() {
     auto& v = CameraList();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(CameraList(), this); }
+void Camera::OnDisable() {
+    std::erase(CameraList(), this);
+}
 
 void Camera::SetOrthographicSize(float size) {
     if (!(size > 0)) throw OutOfRangeError("Orthographic size must be positive");
@@ -43,8 +49,12 @@ void Camera::SetTargetSize(int width, int height) {
     targetHeight_ = std::max(0, height);
 }
 
-int Camera::TargetWidth() const { return targetWidth_ > 0 ? targetWidth_ : Screen::Width(); }
-int Camera::TargetHeight() const { return targetHeight_ > 0 ? targetHeight_ : Screen::Height(); }
+int Camera::TargetWidth() const {
+    return targetWidth_ > 0 ? targetWidth_ : Screen::Width();
+}
+int Camera::TargetHeight() const {
+    return targetHeight_ > 0 ? targetHeight_ : Screen::Height();
+}
 
 Rect Camera::PixelRect() const {
     float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
@@ -53,8 +63,12 @@ Rect Camera::PixelRect() const {
     return Rect::MinMax(x0 * w, y0 * h, std::max(x0, x1) * w, std::max(y0, y1) * h);
 }
 
-int Camera::PixelWidth() const { return static_cast<int>(PixelRect().width + 0.5f); }
-int Camera::PixelHeight() const { return static_cast<int>(PixelRect().height + 0.5f); }
+int Camera::PixelWidth() const {
+    return static_cast<int>(PixelRect().width + 0.5f);
+}
+int Camera::PixelHeight() const {
+    return static_cast<int>(PixelRect().height + 0.5f);
+}
 
 float Camera::Aspect() const {
     Rect r = PixelRect();

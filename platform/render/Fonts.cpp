@@ -63,7 +63,8 @@ Vector2 Fonts::Measure(std::string_view text, float size) {
         float w = 0;
         if (font) {
             int iw = 0, ih = 0;
-            if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &iw, &ih) == 0) w = static_cast<float>(iw);
+            if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &iw, &ih) == 0)
+                w = static_cast<float>(iw);
         } else {
             w = 0.6f * size * static_cast<float>(line.size());
         }

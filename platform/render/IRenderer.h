@@ -30,15 +30,15 @@ namespace Platform {
 
 struct TextureDraw {
     const Texture2D* texture = nullptr;
-    Rect source;       // texture pixels; empty (0 size) = the whole texture
-    Rect destination;  // target pixels (before rotation)
-    float rotation = 0;             // degrees clockwise about pivot
-    Vector2 pivot{0.5f, 0.5f};      // normalised within destination, (0,0) top-left
+    Rect source;                // texture pixels; empty (0 size) = the whole texture
+    Rect destination;           // target pixels (before rotation)
+    float rotation = 0;         // degrees clockwise about pivot
+    Vector2 pivot{0.5f, 0.5f};  // normalised within destination, (0,0) top-left
     bool flipX = false;
     bool flipY = false;
     Color tint = Color::White();
-    float grayscale = 0;            // 0..1
-    float flash = 0;                // 0..1
+    float grayscale = 0;  // 0..1
+    float flash = 0;      // 0..1
     Color flashColor = Color::White();
 };
 

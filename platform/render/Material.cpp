@@ -21,7 +21,8 @@ MaterialLook Material::Look(float time) const {
     look.grayscale = Mathf::Clamp01(std::max(GetFloat(kGrayscaleAmount), GetFloat(kGrayScale)));
     look.flash = Mathf::Clamp01(GetFloat(kFlashAmount));
     look.flashColor = GetColor(kFlashColor);
-    float electric = Mathf::Clamp01(std::max(GetFloat(kOuterOutlineFade), GetFloat(kTextureLayer1Fade)));
+    float electric =
+        Mathf::Clamp01(std::max(GetFloat(kOuterOutlineFade), GetFloat(kTextureLayer1Fade)));
     if (electric > 0) {
         // Two sines at unrelated rates read as an irregular crackle.
         float flicker = 0.5f + 0.25f * std::sin(time * 47.0f) + 0.25f * std::sin(time * 71.0f);

@@ -37,8 +37,8 @@ void NullRenderer::Record(DrawCall call) {
 }
 
 std::size_t NullRenderer::Count(DrawKind kind) const {
-    return static_cast<std::size_t>(
-        std::count_if(calls_.begin(), calls_.end(), [kind](const DrawCall& c) { return c.kind == kind; }));
+    return static_cast<std::size_t>(std::count_if(
+        calls_.begin(), calls_.end(), [kind](const DrawCall& c) { return c.kind == kind; }));
 }
 
 void NullRenderer::Clear(Color color) {
@@ -46,7 +46,9 @@ void NullRenderer::Clear(Color color) {
     Record({DrawKind::Clear, color, clips_.empty() ? all : clips_.back()});
 }
 
-void NullRenderer::FillRect(const Rect& rect, Color color) { Record({DrawKind::FillRect, color, rect}); }
+void NullRenderer::FillRect(const Rect& rect, Color color) {
+    Record({DrawKind::FillRect, color, rect});
+}
 
 void NullRenderer::DrawRect(const Rect& rect, Color color, float thickness) {
     DrawCall c{DrawKind::DrawRect, color, rect};
@@ -55,7 +57,8 @@ void NullRenderer::DrawRect(const Rect& rect, Color color, float thickness) {
 }
 
 void NullRenderer::FillCircle(Vector2 center, float radius, Color color) {
-    Record({DrawKind::FillCircle, color, Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius)});
+    Record({DrawKind::FillCircle, color,
+            Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius)});
 }
 
 void NullRenderer::DrawCircle(Vector2 center, float radius, Color color, float thickness) {
@@ -86,8 +89,8 @@ void NullRenderer::DrawTexture(const TextureDraw& draw) {
     Record(std::move(c));
 }
 
-void NullRenderer::DrawGeometry(std::span<const RenderVertex> vertices, std::span<const int> indices,
-                                const Texture2D* texture) {
+void NullRenderer::DrawGeometry(std::span<const RenderVertex> vertices,
+                                std::span<const int> indices, const Texture2D* texture) {
     if (vertices.empty()) return;
     std::vector<Vector2> pts;
     pts.reserve(vertices.size());
@@ -109,7 +112,9 @@ void NullRenderer::DrawText(std::string_view text, Vector2 position, const TextS
     Record(std::move(c));
 }
 
-Vector2 NullRenderer::MeasureText(std::string_view text, float size) { return Fonts::Measure(text, size); }
+Vector2 NullRenderer::MeasureText(std::string_view text, float size) {
+    return Fonts::Measure(text, size);
+}
 
 void NullRenderer::PushClipRect(const Rect& rect) {
     clips_.push_back(clips_.empty() ? rect : Intersect(clips_.back(), rect));

@@ -11,7 +11,8 @@ namespace Platform {
 
 std::mt19937& ParticleSystem::Rng() {
     if (!seeded_) {
-        rng_.seed(randomSeed != 0 ? randomSeed : static_cast<std::uint32_t>(GetInstanceID()) * 2654435761u);
+        rng_.seed(randomSeed != 0 ? randomSeed
+                                  : static_cast<std::uint32_t>(GetInstanceID()) * 2654435761u);
         seeded_ = true;
     }
     return rng_;
@@ -21,15 +22,18 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Play() {
     playing_ = true;
     cycleTime_ = 0;
     rateCarry_ = 0;
     nextBurst_ = 0;
-    std::stable_sort(bursts.begin(), bursts.end(),
-                     [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    std::stable_sort(
+        bursts.begin(), bursts.end(),
+        [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
     Simulate(0);  // bursts at time 0 come out at once
 }
 
@@ -44,14 +48,16 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitAt(Vector3 point, int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) Spawn(point);
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i)
+        Spawn(point);
 }
 
 void ParticleSystem::Spawn(Vector3 at) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     auto& rng = Rng();
     float up = 90.0f + (GetTransform() ? GetTransform()->EulerAngles().z : 0.0f);
-    float angle = (up + (unit(rng) - 0.5f) * std::clamp(spreadAngle, 0.0f, 360.0f)) * Mathf::Deg2Rad;
+    float angle =
+        (up + (unit(rng) - 0.5f) * std::clamp(spreadAngle, 0.0f, 360.0f)) * Mathf::Deg2Rad;
     Vector3 dir(std::cos(angle), std::sin(angle), 0);
     Particle p;
     if (radius > 0) {
@@ -134,7 +140,8 @@ void ParticleSystem::Render(const RenderContext& ctx) {
         int base = static_cast<int>(v.size());
         v.push_back({c, col, {}});
         for (const Vector2& d : ring) v.push_back({c + d * r, col, {}});
-        for (int i = 0; i < kSides; ++i) idx.insert(idx.end(), {base, base + 1 + i, base + 1 + (i + 1) % kSides});
+        for (int i = 0; i < kSides; ++i)
+            idx.insert(idx.end(), {base, base + 1 + i, base + 1 + (i + 1) % kSides});
     }
     if (!idx.empty()) ctx.renderer.DrawGeometry(v, idx);
 }

@@ -1,8 +1,8 @@
 #include "platform/render/RenderClasses.h"
 
 #include "platform/core/Registry.h"
-#include "platform/engine/EngineClasses.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineClasses.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"

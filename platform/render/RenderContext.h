@@ -17,8 +17,9 @@ struct RenderContext {
     float time = 0;  // scaled seconds since start (material effects)
 
     Vector2 ToScreen(Vector3 world) const {
-        return {pixelRect.x + pixelRect.width * 0.5f + (world.x - cameraPosition.x) * pixelsPerUnit,
-                pixelRect.y + pixelRect.height * 0.5f - (world.y - cameraPosition.y) * pixelsPerUnit};
+        return {
+            pixelRect.x + pixelRect.width * 0.5f + (world.x - cameraPosition.x) * pixelsPerUnit,
+            pixelRect.y + pixelRect.height * 0.5f - (world.y - cameraPosition.y) * pixelsPerUnit};
     }
     float ToPixels(float worldLength) const { return worldLength * pixelsPerUnit; }
     // Whether a screen circle touches the camera's pixels (cheap culling).

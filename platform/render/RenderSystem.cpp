@@ -4,6 +4,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Errors.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/device/Screen.h"
 #include "platform/render/SdlRenderer.h"
 
 namespace Platform {
@@ -130,7 +130,8 @@ std::vector<Renderer*> RenderSystem::CollectRenderers(const Camera& camera) {
                     ++stats_.culled;
             }
             const auto& kids = go->GetTransform()->Children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetGameObject());
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack.push_back((*it)->GetGameObject());
         }
     };
     Application* app = app_ ? app_ : Application::Current();
@@ -139,14 +140,18 @@ std::vector<Renderer*> RenderSystem::CollectRenderers(const Camera& camera) {
         for (GameObject* root : s->GetRootGameObjects()) visit(root);
     if (Scene* p = app->Scenes().PersistentScene())
         for (GameObject* root : p->GetRootGameObjects()) visit(root);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return out;
 }
 
 void RenderSystem::RenderCamera(Camera& camera, IRenderer& target) {
     ++stats_.cameras;
-    RenderContext ctx{target, camera, camera.PixelRect(), camera.PixelsPerUnit(),
+    RenderContext ctx{target,
+                      camera,
+                      camera.PixelRect(),
+                      camera.PixelsPerUnit(),
                       camera.GetTransform() ? camera.GetTransform()->Position() : Vector3(),
                       Time::TimeSinceStart()};
     target.PushClipRect(ctx.pixelRect);
@@ -164,8 +169,9 @@ void RenderSystem::RenderCamera(Camera& camera, IRenderer& target) {
 
 std::shared_ptr<Texture2D> RenderSystem::Capture(Camera& camera, int width, int height) {
     if (width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide)
-        throw OutOfRangeError("Capture size " + std::to_string(width) + "x" + std::to_string(height) +
-                              " is outside 1.." + std::to_string(Texture2D::kMaxSide));
+        throw OutOfRangeError("Capture size " + std::to_string(width) + "x" +
+                              std::to_string(height) + " is outside 1.." +
+                              std::to_string(Texture2D::kMaxSide));
     if (!capture_)
         capture_ = SdlRenderer::CreateOffscreen(width, height);
     else if (capture_->Width() != width || capture_->Height() != height)
@@ -178,7 +184,8 @@ std::shared_ptr<Texture2D> RenderSystem::Capture(Camera& camera, int width, int 
     return capture_->ReadPixels();
 }
 
-void RenderSystem::CapturePng(Camera& camera, int width, int height, const std::filesystem::path& file) {
+void RenderSystem::CapturePng(Camera& camera, int width, int height,
+                              const std::filesystem::path& file) {
     Capture(camera, width, height)->SavePng(file);
 }
 

@@ -6,7 +6,8 @@ Renderer::Renderer(const Renderer& other)
     : Component(other), sortingOrder(other.sortingOrder), ownMaterial_(false) {
     // A copy of an object gets its own copy of an instance material, but shares a shared one.
     if (other.material)
-        material = other.ownMaterial_ ? std::make_shared<Material>(*other.material) : other.material;
+        material =
+            other.ownMaterial_ ? std::make_shared<Material>(*other.material) : other.material;
     ownMaterial_ = other.ownMaterial_;
 }
 

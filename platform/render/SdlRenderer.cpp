@@ -25,7 +25,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-int Segments(float radius) { return std::clamp(static_cast<int>(radius * 0.6f), 12, 64); }
+int Segments(float radius) {
+    return std::clamp(static_cast<int>(radius * 0.6f), 12, 64);
+}
 
 [[noreturn]] void Refused(const std::string& what) {
     throw NotSupportedError(what + ": " + SDL_GetError());
@@ -76,7 +78,8 @@ std::string SdlRenderer::DriverName() const {
 void SdlRenderer::OnResized() {
     if (!window_) return;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) width_ = w, height_ = h;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
+        width_ = w, height_ = h;
 }
 
 void SdlRenderer::ResizeOffscreen(int width, int height) {
@@ -149,7 +152,8 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture2D& tex, Look look) {
     slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                              tex.Width(), tex.Height());
     if (!slot) {
-        Console::Error(std::string("Cannot upload texture '") + tex.Name() + "': " + SDL_GetError());
+        Console::Error(std::string("Cannot upload texture '") + tex.Name() +
+                       "': " + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
@@ -285,7 +289,8 @@ void SdlRenderer::DrawTexture(const TextureDraw& d) {
     SDL_Rect src{0, 0, tex.Width(), tex.Height()};
     if (d.source.width > 0 && d.source.height > 0)
         src = {static_cast<int>(d.source.x), static_cast<int>(d.source.y),
-               static_cast<int>(std::lround(d.source.width)), static_cast<int>(std::lround(d.source.height))};
+               static_cast<int>(std::lround(d.source.width)),
+               static_cast<int>(std::lround(d.source.height))};
     SDL_FRect dst{d.destination.x, d.destination.y, d.destination.width, d.destination.height};
     SDL_FPoint center{d.pivot.x * dst.w, d.pivot.y * dst.h};
     bool turned = std::fabs(std::remainder(d.rotation, 360.0f)) > 1e-3f;
@@ -297,7 +302,8 @@ void SdlRenderer::DrawTexture(const TextureDraw& d) {
         SDL_SetTextureAlphaMod(t, Color::ToByte(alpha));
         // The software renderer's smoothed rotation is slow; its turned sprites use the nearest
         // texel (a window's accelerated renderer keeps smoothing).
-        if (software_) SDL_SetTextureScaleMode(t, turned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (software_)
+            SDL_SetTextureScaleMode(t, turned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_RenderCopyExF(renderer_, t, &src, &dst, d.rotation, &center,
                           static_cast<SDL_RendererFlip>(flip));
     };
@@ -314,7 +320,8 @@ void SdlRenderer::DrawGeometry(std::span<const RenderVertex> vertices, std::span
     if (vertices.empty()) return;
     std::vector<SDL_Vertex> v(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i)
-        v[i] = {{vertices[i].position.x, vertices[i].position.y}, ToSdl(vertices[i].color),
+        v[i] = {{vertices[i].position.x, vertices[i].position.y},
+                ToSdl(vertices[i].color),
                 {vertices[i].uv.x, vertices[i].uv.y}};
     SDL_Texture* t = nullptr;
     if (texture) {
@@ -324,7 +331,8 @@ void SdlRenderer::DrawGeometry(std::span<const RenderVertex> vertices, std::span
     for (int i : indices)
         if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return;  // refuse bad geometry
     SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+                       indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
 }
 
 SdlRenderer::TextEntry* SdlRenderer::TextImage(const std::string& line, int px) {
@@ -376,7 +384,9 @@ void SdlRenderer::DrawText(std::string_view text, Vector2 position, const TextSt
     }
 }
 
-Vector2 SdlRenderer::MeasureText(std::string_view text, float size) { return Fonts::Measure(text, size); }
+Vector2 SdlRenderer::MeasureText(std::string_view text, float size) {
+    return Fonts::Measure(text, size);
+}
 
 void SdlRenderer::PushClipRect(const Rect& rect) {
     clips_.push_back(clips_.empty() ? rect : Intersect(clips_.back(), rect));
@@ -394,7 +404,8 @@ std::shared_ptr<Texture2D> SdlRenderer::ReadPixels(const Rect& rect) {
     Rect r = Intersect(rect, full);
     SDL_Rect sr{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
                 static_cast<int>(r.height)};
-    if (sr.w <= 0 || sr.h <= 0) throw OutOfRangeError("ReadPixels rectangle lies outside the target");
+    if (sr.w <= 0 || sr.h <= 0)
+        throw OutOfRangeError("ReadPixels rectangle lies outside the target");
     auto tex = Texture2D::Create(sr.w, sr.h);
     if (SDL_RenderReadPixels(renderer_, &sr, SDL_PIXELFORMAT_RGBA32, tex->MutablePixels().data(),
                              sr.w * 4) != 0)

@@ -30,7 +30,9 @@ public:
     Vector2 Pivot() const { return pivot_; }
     float PixelsPerUnit() const { return pixelsPerUnit_; }
     // Size in world units (rect / pixels per unit).
-    Vector2 WorldSize() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+    Vector2 WorldSize() const {
+        return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_};
+    }
     // Content key the sprite was loaded by ("" for made sprites).
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

@@ -101,9 +101,9 @@ void Texture2D::SetPixel(int x, int y, SpriteData::Rgba c) {
 }
 
 std::vector<std::byte> Texture2D::EncodeToPNG() const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
+                                           height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) throw IoError(std::string("Cannot wrap pixels for PNG: ") + SDL_GetError());
     // Encode into a growing memory stream: SDL has no such RWops, so write a temporary
     // buffer sized generously and grow on failure.
@@ -139,7 +139,8 @@ std::size_t Texture2D::CountDifferentFrom(SpriteData::Rgba c, int tolerance) con
     std::size_t n = 0;
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         if (std::abs(pixels_[i] - c.r) > tolerance || std::abs(pixels_[i + 1] - c.g) > tolerance ||
-            std::abs(pixels_[i + 2] - c.b) > tolerance || std::abs(pixels_[i + 3] - c.a) > tolerance)
+            std::abs(pixels_[i + 2] - c.b) > tolerance ||
+            std::abs(pixels_[i + 3] - c.a) > tolerance)
             ++n;
     }
     return n;

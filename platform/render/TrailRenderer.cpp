@@ -8,7 +8,9 @@
 
 namespace Platform {
 
-void TrailRenderer::OnEnable() { points_.clear(); }
+void TrailRenderer::OnEnable() {
+    points_.clear();
+}
 
 void TrailRenderer::Expire(float now) {
     while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
@@ -19,8 +21,7 @@ void TrailRenderer::LateUpdate() {
     Expire(now);
     if (!emitting || !GetTransform()) return;
     Vector3 p = GetTransform()->Position();
-    if (points_.empty() ||
-        Vector3::Distance(points_.back().position, p) >= minVertexDistance)
+    if (points_.empty() || Vector3::Distance(points_.back().position, p) >= minVertexDistance)
         points_.push_back({p, now});
 }
 

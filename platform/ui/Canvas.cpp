@@ -8,7 +8,9 @@
 
 namespace Platform {
 
-void Canvas::Awake() { GetGameObject()->GetOrAddComponent<RectTransform>(); }
+void Canvas::Awake() {
+    GetGameObject()->GetOrAddComponent<RectTransform>();
+}
 
 void Canvas::OnEnable() {
     if (UiSystem* ui = UiSystem::Current()) ui->Register(this);
@@ -20,7 +22,8 @@ void Canvas::FitToScreen() {
     UiSystem* ui = UiSystem::Find();
     float scale = ScaleFactor();
     if (!(scale > 0)) scale = 1;
-    Vector2 size(float(ui ? ui->ScreenWidth() : 540) / scale, float(ui ? ui->ScreenHeight() : 960) / scale);
+    Vector2 size(float(ui ? ui->ScreenWidth() : 540) / scale,
+                 float(ui ? ui->ScreenHeight() : 960) / scale);
     GetRectTransform()->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, size * 0.5f, size);
 }
 
@@ -40,7 +43,9 @@ Canvas* Canvas::RootCanvas() const {
     return const_cast<Canvas*>(c);
 }
 
-RectTransform* Canvas::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 float Canvas::ScaleFactor() const {
     const Canvas* root = RootCanvas();

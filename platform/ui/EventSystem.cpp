@@ -62,9 +62,8 @@ void EventSystem::OnEnable() {
     Application* app = Application::Current();
     if (!app) return;
     input_ = &PointerInput::Install(*app);
-    query_ = input_->AddUiQuery([this](int, Vector2 position) {
-        return !RaycastAll(position).empty();
-    });
+    query_ =
+        input_->AddUiQuery([this](int, Vector2 position) { return !RaycastAll(position).empty(); });
 }
 
 void EventSystem::OnDisable() {
@@ -139,8 +138,10 @@ void EventSystem::Process() {
         data_.delta = Vector2();
         data_.used = false;
         GameObject* press = Handler<IPointerDownHandler>(over);
-        if (press) Send<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(data_); });
-        else press = Handler<IPointerClickHandler>(over);
+        if (press)
+            Send<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(data_); });
+        else
+            press = Handler<IPointerClickHandler>(over);
         press_ = press;
         drag_ = Handler<IDragHandler>(over);
         data_.pointerPress = press;

@@ -22,7 +22,9 @@ void Graphic::Awake() {
     GetGameObject()->GetOrAddComponent<RectTransform>();
 }
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 Color Graphic::DrawColor(float groupAlpha) const {
     Color c = color * stateTint_;

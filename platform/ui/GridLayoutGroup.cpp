@@ -24,7 +24,9 @@ int GridLayoutGroup::Rows(int n) const {
 }
 
 namespace {
-float Span(int count, float cell, float gap) { return count > 0 ? count * cell + (count - 1) * gap : 0; }
+float Span(int count, float cell, float gap) {
+    return count > 0 ? count * cell + (count - 1) * gap : 0;
+}
 }  // namespace
 
 float GridLayoutGroup::MinWidth() const {
@@ -41,7 +43,9 @@ float GridLayoutGroup::PreferredWidth() const {
     return padding.Horizontal() + Span(cols, cellSize.x, spacing.x);
 }
 
-float GridLayoutGroup::MinHeight() const { return PreferredHeight(); }
+float GridLayoutGroup::MinHeight() const {
+    return PreferredHeight();
+}
 
 float GridLayoutGroup::PreferredHeight() const {
     int n = static_cast<int>(LayoutChildren().size());

@@ -81,7 +81,11 @@ void Image::Draw(const UiDrawContext& ctx) const {
     ctx.DrawQuad(local, DrawColor(ctx.alpha), sprite_ ? sprite_->Texture().get() : nullptr, uv);
 }
 
-float Image::PreferredWidth() const { return sprite_ ? sprite_->TextureRect().width : 0; }
-float Image::PreferredHeight() const { return sprite_ ? sprite_->TextureRect().height : 0; }
+float Image::PreferredWidth() const {
+    return sprite_ ? sprite_->TextureRect().width : 0;
+}
+float Image::PreferredHeight() const {
+    return sprite_ ? sprite_->TextureRect().height : 0;
+}
 
 }  // namespace Platform

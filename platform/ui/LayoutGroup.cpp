@@ -9,7 +9,9 @@
 
 namespace Platform {
 
-RectTransform* LayoutGroup::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;

@@ -15,9 +15,12 @@ enum class Kind { Min, Preferred, Flexible };
 float Value(const ILayoutElement* e, Kind k, RectAxis axis) {
     bool h = axis == RectAxis::Horizontal;
     switch (k) {
-        case Kind::Min: return h ? e->MinWidth() : e->MinHeight();
-        case Kind::Preferred: return h ? e->PreferredWidth() : e->PreferredHeight();
-        case Kind::Flexible: return h ? e->FlexibleWidth() : e->FlexibleHeight();
+        case Kind::Min:
+            return h ? e->MinWidth() : e->MinHeight();
+        case Kind::Preferred:
+            return h ? e->PreferredWidth() : e->PreferredHeight();
+        case Kind::Flexible:
+            return h ? e->FlexibleWidth() : e->FlexibleHeight();
     }
     return -1;
 }
@@ -36,7 +39,7 @@ float Get(const RectTransform* rect, Kind k, RectAxis axis) {
         } else if (k == Kind::Preferred) {
             if (auto* g = dynamic_cast<Graphic*>(c.get()))
                 best = std::max(best, axis == RectAxis::Horizontal ? g->PreferredWidth()
-                                                                    : g->PreferredHeight());
+                                                                   : g->PreferredHeight());
         }
     }
     float v = manual >= 0 ? manual : best;

@@ -13,8 +13,12 @@ public:
     static float GetMinSize(const RectTransform* rect, RectAxis axis);
     static float GetPreferredSize(const RectTransform* rect, RectAxis axis);
     static float GetFlexibleSize(const RectTransform* rect, RectAxis axis);
-    static float GetPreferredWidth(const RectTransform* r) { return GetPreferredSize(r, RectAxis::Horizontal); }
-    static float GetPreferredHeight(const RectTransform* r) { return GetPreferredSize(r, RectAxis::Vertical); }
+    static float GetPreferredWidth(const RectTransform* r) {
+        return GetPreferredSize(r, RectAxis::Horizontal);
+    }
+    static float GetPreferredHeight(const RectTransform* r) {
+        return GetPreferredSize(r, RectAxis::Vertical);
+    }
     // Whether the object takes part in its parent's layout group (active, not ignoreLayout).
     static bool TakesPartInLayout(const RectTransform* rect);
 };

@@ -86,7 +86,9 @@ void RectTransform::Set(Vector2 aMin, Vector2 aMax, Vector2 p, Vector2 pos, Vect
     ApplyPosition();
 }
 
-void RectTransform::Stretch() { Set({0, 0}, {1, 1}, pivot, {0, 0}, {0, 0}); }
+void RectTransform::Stretch() {
+    Set({0, 0}, {1, 1}, pivot, {0, 0}, {0, 0});
+}
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     int i = static_cast<int>(axis);

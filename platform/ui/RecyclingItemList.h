@@ -21,8 +21,8 @@ public:
     // OutOfRangeError outside 0..Count()-1.
     const T& At(int index) const {
         if (index < 0 || index >= Count())
-            throw OutOfRangeError("Item index " + std::to_string(index) + " is outside the list of " +
-                                  std::to_string(Count()));
+            throw OutOfRangeError("Item index " + std::to_string(index) +
+                                  " is outside the list of " + std::to_string(Count()));
         return items_[static_cast<std::size_t>(index)];
     }
     const T& operator[](int index) const { return At(index); }

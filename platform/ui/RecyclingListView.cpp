@@ -68,7 +68,8 @@ void RecyclingListView::LateUpdate() {
 }
 
 void RecyclingListView::OnDestroy() {
-    if (ScrollRect* s = GetScrollRect(); s && listener_) s->onValueChanged.RemoveListener(listener_);
+    if (ScrollRect* s = GetScrollRect(); s && listener_)
+        s->onValueChanged.RemoveListener(listener_);
     visible_.clear();
     bin_.clear();
 }
@@ -79,7 +80,9 @@ float RecyclingListView::ItemSize(int index) const {
     return defaultItemSize;
 }
 
-float RecyclingListView::LineSize(int line) const { return ItemSize(line); }
+float RecyclingListView::LineSize(int line) const {
+    return ItemSize(line);
+}
 
 int RecyclingListView::LineCount() const {
     int per = std::max(1, ItemsPerLine());
@@ -144,7 +147,9 @@ std::unique_ptr<ViewsHolder> RecyclingListView::CreateViewsHolder(int) {
     return holder;
 }
 
-bool RecyclingListView::IsRecyclable(const ViewsHolder&, int) const { return true; }
+bool RecyclingListView::IsRecyclable(const ViewsHolder&, int) const {
+    return true;
+}
 
 void RecyclingListView::Hide(std::unique_ptr<ViewsHolder> holder) {
     if (GameObject* go = holder->GetGameObject()) go->SetActive(false);
@@ -153,7 +158,8 @@ void RecyclingListView::Hide(std::unique_ptr<ViewsHolder> holder) {
 
 void RecyclingListView::ResetItems(int count) {
     if (computing_)
-        throw InvalidOperationError("ResetItems was called while the view computes its visible cells");
+        throw InvalidOperationError(
+            "ResetItems was called while the view computes its visible cells");
     if (!initialized_) Init();
     count_ = std::max(0, count);
     sizes_.assign(count_, -1.0f);
@@ -213,7 +219,10 @@ void RecyclingListView::ComputeVisibilityForCurrentPosition() {
         int lo = 0, hi = lines;
         while (lo < hi) {  // first line whose end is past `from`
             int mid = (lo + hi) / 2;
-            if (endOf(mid) > from) hi = mid; else lo = mid + 1;
+            if (endOf(mid) > from)
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         first = lo;
         last = first - 1;
@@ -259,11 +268,14 @@ void RecyclingListView::ScrollTo(int index) {
     index = std::clamp(index, 0, count_ - 1);
     int per = std::max(1, ItemsPerLine());
     float start = starts_[index / per] - (vertical ? padding.top : padding.left);
-    float maxOffset = std::max(0.0f, starts_.back() + (vertical ? padding.bottom : padding.right) -
-                                         ViewportLength());
+    float maxOffset = std::max(
+        0.0f, starts_.back() + (vertical ? padding.bottom : padding.right) - ViewportLength());
     float offset = std::clamp(start, 0.0f, maxOffset);
     Vector2 pos = content->anchoredPosition;
-    if (vertical) pos.y = offset; else pos.x = -offset;
+    if (vertical)
+        pos.y = offset;
+    else
+        pos.x = -offset;
     if (ScrollRect* s = GetScrollRect()) s->StopMovement();
     content->SetAnchoredPosition(pos);
     ComputeVisibilityForCurrentPosition();

@@ -31,10 +31,18 @@ void Selectable::ApplyState() {
     if (!g || transition != Transition::ColorTint) return;
     Color c = colors.normalColor;
     switch (CurrentState()) {
-        case SelectionState::Normal: c = colors.normalColor; break;
-        case SelectionState::Highlighted: c = colors.highlightedColor; break;
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
+        case SelectionState::Normal:
+            c = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     g->SetStateTint(c * colors.colorMultiplier);
 }
@@ -57,7 +65,9 @@ void Selectable::OnPointerUp(PointerEventData&) {
     ApplyState();
 }
 
-void Selectable::OnEnable() { ApplyState(); }
+void Selectable::OnEnable() {
+    ApplyState();
+}
 
 void Selectable::OnDisable() {
     hovered_ = pressed_ = false;
@@ -65,6 +75,8 @@ void Selectable::OnDisable() {
 }
 
 // Canvas groups above may change at any time; the look follows each frame.
-void Selectable::LateUpdate() { ApplyState(); }
+void Selectable::LateUpdate() {
+    ApplyState();
+}
 
 }  // namespace Platform

@@ -33,8 +33,10 @@ void Slider::OnEnable() {
 
 void Slider::UpdateVisuals() {
     float t = NormalizedValue();
-    bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    bool reverse =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     int axis = vertical ? 1 : 0;
     auto set = [axis](Vector2& v, float x) { (axis ? v.y : v.x) = x; };
     if (RectTransform* fill = fillRect.Get()) {

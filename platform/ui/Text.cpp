@@ -16,7 +16,9 @@ int Hex(char c) {
     return -1;
 }
 
-float LineHeight(float size) { return Fonts::Measure("A", size).y; }
+float LineHeight(float size) {
+    return Fonts::Measure("A", size).y;
+}
 
 std::string Join(const Text::Line& line) {
     std::string s;
@@ -52,12 +54,12 @@ bool Text::ParseColor(std::string_view s, Color& out) {
         return true;
     }
     static const std::pair<std::string_view, Color> names[] = {
-        {"red", Color::Red()},          {"green", Color(0, 0.5f, 0)},
-        {"blue", Color::Blue()},        {"white", Color::White()},
-        {"black", Color::Black()},      {"yellow", Color(1, 1, 0)},
+        {"red", Color::Red()},           {"green", Color(0, 0.5f, 0)},
+        {"blue", Color::Blue()},         {"white", Color::White()},
+        {"black", Color::Black()},       {"yellow", Color(1, 1, 0)},
         {"orange", Color(1, 0.647f, 0)}, {"cyan", Color(0, 1, 1)},
         {"magenta", Color(1, 0, 1)},     {"purple", Color(0.5f, 0, 0.5f)},
-        {"grey", Color::Gray()},        {"gray", Color::Gray()},
+        {"grey", Color::Gray()},         {"gray", Color::Gray()},
         {"lime", Color(0, 1, 0)},
     };
     for (const auto& [name, c] : names)
@@ -138,7 +140,9 @@ std::vector<Text::Line> Text::BreakLines(const std::vector<Run>& runs, float siz
             while (pos < end) {
                 std::size_t wordEnd = all.find(' ', pos);
                 if (wordEnd == std::string::npos || wordEnd > end) wordEnd = end;
-                float w = Fonts::Measure(std::string_view(all).substr(lineStart, wordEnd - lineStart), size).x;
+                float w = Fonts::Measure(
+                              std::string_view(all).substr(lineStart, wordEnd - lineStart), size)
+                              .x;
                 if (w > width && lastFit > lineStart) {
                     lines.push_back(slice(lineStart, lastFit));
                     lineStart = pos;

@@ -14,8 +14,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/RecyclingGridView.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/RecyclingGridView.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -85,7 +85,8 @@ void RegisterUiClasses(Registry& r) {
         .Value("TopToBottom", SliderDirection::TopToBottom);
 
     r.AddInterface<ILayoutElement>("ILayoutElement", "Platform.ILayoutElement");
-    r.AddInterface<ILayoutSelfController>("ILayoutSelfController", "Platform.ILayoutSelfController");
+    r.AddInterface<ILayoutSelfController>("ILayoutSelfController",
+                                          "Platform.ILayoutSelfController");
     r.AddInterface<IPointerEnterHandler>("IPointerEnterHandler", "Platform.IPointerEnterHandler");
     r.AddInterface<IPointerExitHandler>("IPointerExitHandler", "Platform.IPointerExitHandler");
     r.AddInterface<IPointerDownHandler>("IPointerDownHandler", "Platform.IPointerDownHandler");
@@ -130,7 +131,9 @@ void RegisterUiClasses(Registry& r) {
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)
         .Field("preserveAspect", &Image::preserveAspect);
-    r.Add<RawImage>("RawImage", "Platform.RawImage").Base<Graphic>().Field("uvRect", &RawImage::uvRect);
+    r.Add<RawImage>("RawImage", "Platform.RawImage")
+        .Base<Graphic>()
+        .Field("uvRect", &RawImage::uvRect);
     r.Add<Text>("Text", "Platform.Text")
         .Base<Graphic>()
         .Field("text", &Text::text)

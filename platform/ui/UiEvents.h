@@ -23,8 +23,8 @@ class GameObject;
 
 struct PointerEventData {
     int pointerId = -1;
-    Vector2 position;       // screen pixels, origin top-left
-    Vector2 delta;          // since the last event
+    Vector2 position;  // screen pixels, origin top-left
+    Vector2 delta;     // since the last event
     Vector2 pressPosition;
     GameObject* pointerEnter = nullptr;  // the object under the pointer
     GameObject* pointerPress = nullptr;  // the object that got the down
@@ -84,7 +84,9 @@ public:
     UiEvent(const UiEvent&) {}
     UiEvent& operator=(const UiEvent&) { return *this; }
 
-    int AddListener(std::function<void(Args...)> listener) { return event_.Add(std::move(listener)); }
+    int AddListener(std::function<void(Args...)> listener) {
+        return event_.Add(std::move(listener));
+    }
     bool RemoveListener(int id) { return event_.Remove(id); }
     void RemoveAllListeners() { event_.Clear(); }
     void Invoke(Args... args) { event_.Invoke(args...); }

@@ -136,16 +136,17 @@ void UiSystem::Visit(GameObject* go, VisitState st, bool isRoot) {
     if (!isRoot) {
         if (rt) {
             for (const auto& c : go->Components())
-                if (auto* self = dynamic_cast<ILayoutSelfController*>(c.get()); self && c->Enabled()) {
+                if (auto* self = dynamic_cast<ILayoutSelfController*>(c.get());
+                    self && c->Enabled()) {
                     self->SetLayoutHorizontal();
                     self->SetLayoutVertical();
                 }
             rt->ApplyPosition();
         }
-        st.toCanvas = st.toCanvas * Matrix4x4::TRS(t->LocalPosition(), t->LocalEulerAngles(),
-                                                   t->LocalScale());
-        if (Canvas* nested = go->GetComponent<Canvas>(); nested && nested->Enabled() &&
-                                                          nested->overrideSorting)
+        st.toCanvas = st.toCanvas *
+                      Matrix4x4::TRS(t->LocalPosition(), t->LocalEulerAngles(), t->LocalScale());
+        if (Canvas* nested = go->GetComponent<Canvas>();
+            nested && nested->Enabled() && nested->overrideSorting)
             st.order = nested->sortingOrder;
     }
     for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
@@ -161,12 +162,13 @@ void UiSystem::Visit(GameObject* go, VisitState st, bool isRoot) {
     }
     for (Graphic* g : go->GetComponents<Graphic>())
         if (g->Enabled() && rt)
-            items_.push_back({g, ObjectHandle(g), st.space, st.toCanvas, st.alpha, st.blocksRaycasts, st.clip,
-                              st.order, sequence_++});
+            items_.push_back({g, ObjectHandle(g), st.space, st.toCanvas, st.alpha,
+                              st.blocksRaycasts, st.clip, st.order, sequence_++});
     if (rt)
         for (RectMask2D* mask : go->GetComponents<RectMask2D>())
             if (mask->Enabled())
-                st.clip = Intersect(st.clip, ToScreen(rt->GetRect(), st.toCanvas, spaces_[st.space]));
+                st.clip =
+                    Intersect(st.clip, ToScreen(rt->GetRect(), st.toCanvas, spaces_[st.space]));
     // Children may be added or removed by layout code; walk a copy.
     std::vector<Transform*> children = t->Children();
     for (Transform* child : children) Visit(child->GetGameObject(), st, false);
@@ -211,7 +213,8 @@ std::vector<UiRaycastResult> UiSystem::Raycast(Vector2 p) {
 
 std::optional<Rect> UiSystem::ScreenRect(const RectTransform* rect) const {
     for (const Placed& p : placed_)
-        if (p.rect == rect && p.handle.IsAlive()) return ToScreen(rect->GetRect(), p.toCanvas, spaces_[p.space]);
+        if (p.rect == rect && p.handle.IsAlive())
+            return ToScreen(rect->GetRect(), p.toCanvas, spaces_[p.space]);
     return std::nullopt;
 }
 

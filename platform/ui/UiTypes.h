@@ -16,13 +16,23 @@ struct RectOffset {
 };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 // 0, 0.5 or 1 along x (left to right) and y (top to bottom) for an anchor.
-constexpr float AnchorX(TextAnchor a) { return (static_cast<int>(a) % 3) * 0.5f; }
-constexpr float AnchorYFromTop(TextAnchor a) { return (static_cast<int>(a) / 3) * 0.5f; }
+constexpr float AnchorX(TextAnchor a) {
+    return (static_cast<int>(a) % 3) * 0.5f;
+}
+constexpr float AnchorYFromTop(TextAnchor a) {
+    return (static_cast<int>(a) / 3) * 0.5f;
+}
 
 struct ColorBlock {
     Color normalColor = Color::White();

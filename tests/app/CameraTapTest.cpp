@@ -45,7 +45,8 @@ TEST(CameraTap, ScreenTapResolvesToTheColliderUnderIt) {
         pointer.Press({screen.x, screen.y});
         host.Run(1);
         EXPECT_TRUE(input.GetPointerDown());
-        Vector3 hit = cam->ScreenToWorldPoint({input.PointerPosition().x, input.PointerPosition().y, 10});
+        Vector3 hit =
+            cam->ScreenToWorldPoint({input.PointerPosition().x, input.PointerPosition().y, 10});
         pointer.Release();
         host.Run(1);
         return Physics2D::OverlapPoint({hit.x, hit.y});

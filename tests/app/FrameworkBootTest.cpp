@@ -68,12 +68,13 @@ TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene
     host.Project().AddInstaller([](Platform::DiContainer& c) {
         c.Bind<Tovarin::Scripts::Models::SoundSetting>().AsCached();
     });
-    host.Project().RegisterSceneInstaller("UIFlowTest", [](Platform::DiContainer& c, Platform::Scene& scene) {
-        ScreenFlow::Managers::RootUICanvas* canvas = nullptr;
-        for (auto* root : scene.GetRootGameObjects())
-            if (!canvas) canvas = root->GetComponent<ScreenFlow::Managers::RootUICanvas>();
-        ScreenFlow::Managers::BaseSceneInstaller(canvas).InstallBindings(c);
-    });
+    host.Project().RegisterSceneInstaller(
+        "UIFlowTest", [](Platform::DiContainer& c, Platform::Scene& scene) {
+            ScreenFlow::Managers::RootUICanvas* canvas = nullptr;
+            for (auto* root : scene.GetRootGameObjects())
+                if (!canvas) canvas = root->GetComponent<ScreenFlow::Managers::RootUICanvas>();
+            ScreenFlow::Managers::BaseSceneInstaller(canvas).InstallBindings(c);
+        });
     host.Start();
     ASSERT_NE(host.Sdl(), nullptr);
     auto& c = host.Project().Container();
@@ -85,7 +86,8 @@ TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene
     auto director = c.Resolve<SceneDirector>();
     auto load = director->LoadSingleSceneAsync("UIFlowTest");
     for (int i = 0; i < 600 && !load.IsCompleted(); ++i) host.Run(1);
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << Platform::Detail::DescribeException(load.Exception());
+    ASSERT_TRUE(load.IsCompletedSuccessfully())
+        << Platform::Detail::DescribeException(load.Exception());
     auto manager = c.Resolve<IScreenManager>();
     ASSERT_NE(manager->CurrentOverlayRoot(), nullptr);
     EXPECT_EQ(manager->CurrentOverlayRoot()->Name(), "Overlay");
@@ -94,9 +96,11 @@ TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene
     model.Title = "Quit the game?";
     model.Content = "Your progress is saved.";
     model.Type = CommonScreen::NotificationType::Option;
-    auto open = manager->OpenScreen<CommonScreen::NotificationPopupPresenter, CommonScreen::NotificationPopupModel>(model);
+    auto open = manager->OpenScreen<CommonScreen::NotificationPopupPresenter,
+                                    CommonScreen::NotificationPopupModel>(model);
     for (int i = 0; i < 600 && !open.IsCompleted(); ++i) host.Run(1);
-    ASSERT_TRUE(open.IsCompletedSuccessfully()) << Platform::Detail::DescribeException(open.Exception());
+    ASSERT_TRUE(open.IsCompletedSuccessfully())
+        << Platform::Detail::DescribeException(open.Exception());
     auto popup = open.GetResult();
     EXPECT_EQ(manager->CurrentActiveScreen().Value(), popup);
     EXPECT_EQ(popup->ScreenId(), "UIFlowTest/NotificationPopupUIView");
@@ -104,7 +108,8 @@ TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene
 
     auto image = host.Sdl()->ReadPixels();
     ASSERT_TRUE(image);
-    std::filesystem::path out = std::filesystem::path(RP_SOURCE_DIR) / "build" / "ui-flow-notice.png";
+    std::filesystem::path out =
+        std::filesystem::path(RP_SOURCE_DIR) / "build" / "ui-flow-notice.png";
     std::filesystem::create_directories(out.parent_path());
     image->SavePng(out);
     ASSERT_EQ(image->Width(), 540);
@@ -114,13 +119,16 @@ TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene
     };
     // The scene's green backdrop, darkened to 40 % by the popup's dim.
     auto corner = image->GetPixel(10, 10);
-    EXPECT_TRUE(near(corner, 36, 64, 36)) << int(corner.r) << "," << int(corner.g) << "," << int(corner.b);
+    EXPECT_TRUE(near(corner, 36, 64, 36))
+        << int(corner.r) << "," << int(corner.g) << "," << int(corner.b);
     // The panel (860 x 640 canvas units, half that in pixels) centred: its header at the top,
     // its body below, the confirming and cancel buttons at the bottom.
     auto header = image->GetPixel(270 - 200, 480 - 160 + 8);
-    EXPECT_TRUE(near(header, 52, 120, 200)) << int(header.r) << "," << int(header.g) << "," << int(header.b);
+    EXPECT_TRUE(near(header, 52, 120, 200))
+        << int(header.r) << "," << int(header.g) << "," << int(header.b);
     auto body = image->GetPixel(270 - 200, 480 + 30);
-    EXPECT_TRUE(near(body, 245, 240, 225)) << int(body.r) << "," << int(body.g) << "," << int(body.b);
+    EXPECT_TRUE(near(body, 245, 240, 225))
+        << int(body.r) << "," << int(body.g) << "," << int(body.b);
     auto yes = image->GetPixel(270 - 100 - 80, 480 + 160 - 50 - 28);
     EXPECT_TRUE(near(yes, 60, 170, 80)) << int(yes.r) << "," << int(yes.g) << "," << int(yes.b);
     auto no = image->GetPixel(270 + 100 + 80, 480 + 160 - 50 - 28);

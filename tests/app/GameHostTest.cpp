@@ -7,14 +7,14 @@
 #include "app/ProgramSetup.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/core/Console.h"
-#include "platform/engine/GameObject.h"
 #include "platform/core/Registry.h"
-#include "platform/storage/KeyValueStore.h"
-#include "platform/storage/SqliteKeyValueStore.h"
-#include "platform/storage/UserDataFolder.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/SqliteKeyValueStore.h"
+#include "platform/storage/UserDataFolder.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ class GameHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("rp-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("rp-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
     }
     void TearDown() override {

@@ -74,9 +74,15 @@ int main(int argc, char** argv) {
                 const std::size_t at = random.Below(input.size());
                 const char c = alphabet[random.Below(alphabet.size())];
                 switch (random.Below(3)) {
-                    case 0: input[at] = c; break;
-                    case 1: input.insert(input.begin() + static_cast<long>(at), c); break;
-                    default: input.erase(at, 1 + random.Below(4)); break;
+                    case 0:
+                        input[at] = c;
+                        break;
+                    case 1:
+                        input.insert(input.begin() + static_cast<long>(at), c);
+                        break;
+                    default:
+                        input.erase(at, 1 + random.Below(4));
+                        break;
                 }
             }
         }

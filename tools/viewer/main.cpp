@@ -4,6 +4,8 @@
 // prefab opens in a window (until it is closed, or N frames); with --png N frames (default 1)
 // run off-screen on the virtual clock and the last one is written to the file. The prefab's
 // own camera is used when it has one, else a camera at the origin showing 10 units of height.
+#include <SDL.h>
+
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -11,8 +13,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <SDL.h>
 
 #include "platform/anim/AnimClasses.h"
 #include "platform/content/Resources.h"
@@ -69,8 +69,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         }
     }
     if (o.prefab.empty()) {
-        std::fprintf(stderr,
-                     "usage: viewer <prefab key or file> [--frames N] [--png out.png] [--size WxH]\n");
+        std::fprintf(
+            stderr,
+            "usage: viewer <prefab key or file> [--frames N] [--png out.png] [--size WxH]\n");
         return false;
     }
     return true;

@@ -23,20 +23,23 @@ namespace Tovarin::Scripts {
 
 void TovarinInstaller::Install(Platform::DiContainer& container) {
     using namespace Tovarin::Scripts::Utilities;
-    if (!container.HasBinding<Platform::SignalBus>()) Platform::SignalBusInstaller::Install(container);
+    if (!container.HasBinding<Platform::SignalBus>())
+        Platform::SignalBusInstaller::Install(container);
     container.Bind<::Models::ZQXConfig>()
         .FromMethod([] { return ::Models::ZQXConfig::LoadResource(); })
         .AsSingle()
         .NonLazy();
     container.Bind<AssetLibrary::IGameAssets, AssetLibrary::GameAssets>().AsCached();
-    container.Bind<ObjectPool::IPoolTemplateSource, ObjectPool::GameAssetsTemplateSource>().AsCached();
+    container.Bind<ObjectPool::IPoolTemplateSource, ObjectPool::GameAssetsTemplateSource>()
+        .AsCached();
     container.Bind<ObjectPool::ObjectPoolManager>().AsCached().NonLazy();
     container.BindInterfacesTo<AudioService>().AsCached().NonLazy();
     container.Bind<LogService::ILogService, LogService::LogService>()
         .FromMethod([] { return LogService::LogService::Create(); })
         .AsSingle()
         .NonLazy();
-    container.Bind<UserData::IHandleUserDataServices, UserData::HandleLocalUserDataServices>().AsCached();
+    container.Bind<UserData::IHandleUserDataServices, UserData::HandleLocalUserDataServices>()
+        .AsCached();
     Platform::DeclareSignal<UserData::UserDataLoadedSignal>(container);
     container.Bind<Models::PlayerState>().AsCached();
     container.Bind<Extension::Fps>()

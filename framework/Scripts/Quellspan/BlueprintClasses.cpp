@@ -25,7 +25,8 @@ void RegisterBlueprintClasses(Platform::Registry& registry) {
         .Field("Url", &BlueprintInfoData::Url);
 
     // persistentDataPath is set at run time, never stored in the asset.
-    registry.Add<BlueprintConfig>("BlueprintConfig", "Quellspan.BlueprintControlFlow.BlueprintConfig")
+    registry
+        .Add<BlueprintConfig>("BlueprintConfig", "Quellspan.BlueprintControlFlow.BlueprintConfig")
         .Interface<::Models::IGameConfig>()
         .Field("currentBlueprintVersion", &BlueprintConfig::currentBlueprintVersion)
         .Field("isResourceMode", &BlueprintConfig::isResourceMode)
@@ -33,18 +34,21 @@ void RegisterBlueprintClasses(Platform::Registry& registry) {
         .Field("resourceBlueprintPath", &BlueprintConfig::resourceBlueprintPath)
         .Field("blueprintFileType", &BlueprintConfig::blueprintFileType);
 
-    registry.AddInterface<IProgressPercent>("IProgressPercent", "Quellspan.Signals.IProgressPercent");
-    registry.Add<LoadBlueprintDataProgressSignal>("LoadBlueprintDataProgressSignal",
-                                                  "Quellspan.Signals.LoadBlueprintDataProgressSignal")
+    registry.AddInterface<IProgressPercent>("IProgressPercent",
+                                            "Quellspan.Signals.IProgressPercent");
+    registry
+        .Add<LoadBlueprintDataProgressSignal>("LoadBlueprintDataProgressSignal",
+                                              "Quellspan.Signals.LoadBlueprintDataProgressSignal")
         .Interface<IProgressPercent>()
         .Field("Percent", &LoadBlueprintDataProgressSignal::percent);
-    registry.Add<ReadBlueprintProgressSignal>("ReadBlueprintProgressSignal",
-                                              "Quellspan.Signals.ReadBlueprintProgressSignal")
+    registry
+        .Add<ReadBlueprintProgressSignal>("ReadBlueprintProgressSignal",
+                                          "Quellspan.Signals.ReadBlueprintProgressSignal")
         .Interface<IProgressPercent>()
         .Field("MaxBlueprint", &ReadBlueprintProgressSignal::MaxBlueprint)
         .Field("CurrentProgress", &ReadBlueprintProgressSignal::CurrentProgress);
-    registry.Add<LoadBlueprintDataSucceedSignal>("LoadBlueprintDataSucceedSignal",
-                                                 "Quellspan.Signals.LoadBlueprintDataSucceedSignal");
+    registry.Add<LoadBlueprintDataSucceedSignal>(
+        "LoadBlueprintDataSucceedSignal", "Quellspan.Signals.LoadBlueprintDataSucceedSignal");
 }
 
 }  // namespace Quellspan

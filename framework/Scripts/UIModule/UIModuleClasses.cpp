@@ -21,8 +21,10 @@ void RegisterUIModuleClasses(Platform::Registry& registry) {
     Utilities::UIStuff::BaseMechSFX::Register(registry);
     Utilities::UIStuff::RotateUIFollowOrientation::Register(registry);
     // Fields of these types take prefab references.
-    Platform::PrefabReferences::Register<Utilities::UIStuff::ScreenTimelinePlayer>("ScreenTimelinePlayer");
-    Platform::PrefabReferences::Register<Utilities::UIStuff::UIScreenTransition>("UIScreenTransition");
+    Platform::PrefabReferences::Register<Utilities::UIStuff::ScreenTimelinePlayer>(
+        "ScreenTimelinePlayer");
+    Platform::PrefabReferences::Register<Utilities::UIStuff::UIScreenTransition>(
+        "UIScreenTransition");
     Platform::PrefabReferences::Register<ScreenFlow::Managers::RootUICanvas>("RootUICanvas");
     Platform::PrefabReferences::Register<::Tovarin::Scripts::Utilities::DetectRotateOrientation>(
         "DetectRotateOrientation");

@@ -23,13 +23,17 @@ using Tovarin::Scripts::Utilities::UserData::HandleLocalUserDataServices;
 
 class RecordingLog : public Tovarin::Scripts::Utilities::LogService::ILogService {
 public:
-    void Log(std::string_view text, LogLevel) override { lines.push_back("L:" + std::string(text)); }
+    void Log(std::string_view text, LogLevel) override {
+        lines.push_back("L:" + std::string(text));
+    }
     void LogWithColor(std::string_view text, std::optional<Platform::Color>) override {
         lines.push_back("L:" + std::string(text));
     }
     void Warning(std::string_view text) override { lines.push_back("W:" + std::string(text)); }
     void Error(std::string_view text) override { lines.push_back("E:" + std::string(text)); }
-    void Exception(const std::exception& e) override { lines.push_back("X:" + std::string(e.what())); }
+    void Exception(const std::exception& e) override {
+        lines.push_back("X:" + std::string(e.what()));
+    }
     void Exception(const std::exception& e, std::string_view) override { Exception(e); }
     bool Has(std::string_view start) const {
         for (const auto& line : lines)
@@ -51,20 +55,24 @@ protected:
         bus.DeclareSignal<Signals::LoadBlueprintDataProgressSignal>();
         bus.DeclareSignal<Signals::ReadBlueprintProgressSignal>();
         bus.DeclareSignal<Signals::LoadBlueprintDataSucceedSignal>();
-        bus.SetMainThreadPost([this](std::function<void()> fn) { loop.GetScheduler().Post(std::move(fn)); });
+        bus.SetMainThreadPost(
+            [this](std::function<void()> fn) { loop.GetScheduler().Post(std::move(fn)); });
         config->persistentDataPath = folder.Path().string();
         const auto mainThread = std::this_thread::get_id();
-        bus.Subscribe<Signals::LoadBlueprintDataProgressSignal>([&, mainThread](const Signals::LoadBlueprintDataProgressSignal& s) {
-            EXPECT_EQ(std::this_thread::get_id(), mainThread);
-            EXPECT_GE(s.Percent(), 0.0f);
-            EXPECT_LE(s.Percent(), 1.0f);
-            downloadProgress.push_back(s.Percent());
-            events.push_back("load");
-        });
-        bus.Subscribe<Signals::ReadBlueprintProgressSignal>([&, mainThread](const Signals::ReadBlueprintProgressSignal& s) {
-            EXPECT_EQ(std::this_thread::get_id(), mainThread);
-            events.push_back("read " + std::to_string(s.CurrentProgress) + "/" + std::to_string(s.MaxBlueprint));
-        });
+        bus.Subscribe<Signals::LoadBlueprintDataProgressSignal>(
+            [&, mainThread](const Signals::LoadBlueprintDataProgressSignal& s) {
+                EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                EXPECT_GE(s.Percent(), 0.0f);
+                EXPECT_LE(s.Percent(), 1.0f);
+                downloadProgress.push_back(s.Percent());
+                events.push_back("load");
+            });
+        bus.Subscribe<Signals::ReadBlueprintProgressSignal>(
+            [&, mainThread](const Signals::ReadBlueprintProgressSignal& s) {
+                EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                events.push_back("read " + std::to_string(s.CurrentProgress) + "/" +
+                                 std::to_string(s.MaxBlueprint));
+            });
         bus.Subscribe<Signals::LoadBlueprintDataSucceedSignal>([&] { events.push_back("done"); });
     }
     ~BlueprintLoading() override { Platform::ContentRoot::ResetToDefault(); }
@@ -79,7 +87,8 @@ protected:
         userData = std::make_shared<HandleLocalUserDataServices>(log);
         manager = std::make_unique<BlueprintControlFlow::BlueprintReaderManager>(
             bus, *log, *userData, config,
-            [this](const Platform::ClassInfo& info) -> std::shared_ptr<BlueprintReader::IGenericBlueprintReader> {
+            [this](const Platform::ClassInfo& info)
+                -> std::shared_ptr<BlueprintReader::IGenericBlueprintReader> {
                 if (info.ShortName() == "LevelBlueprint") return level;
                 return misc;
             });
@@ -97,7 +106,8 @@ protected:
     std::vector<std::string> Leftovers() const {
         std::vector<std::string> out;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-            if (entry.path() != std::filesystem::path(ZipPath())) out.push_back(entry.path().filename());
+            if (entry.path() != std::filesystem::path(ZipPath()))
+                out.push_back(entry.path().filename());
         }
         return out;
     }
@@ -105,16 +115,17 @@ protected:
     std::string InstallOldSet() {
         std::string old = MakeZip(folder / "scratch.zip", {{"Level.csv", kZipLevel}});
         Platform::Files::WriteAllBytes(ZipPath(), old);
-        memory_->Set("LD-BlueprintInfoData",
-                     std::string(R"({"Version":"1","Hash":")") + Platform::Md5::HexUpper(old) +
-                         R"(","Url":")" + server.Url("/old.zip") + R"("})");
+        memory_->Set("LD-BlueprintInfoData", std::string(R"({"Version":"1","Hash":")") +
+                                                 Platform::Md5::HexUpper(old) + R"(","Url":")" +
+                                                 server.Url("/old.zip") + R"("})");
         return old;
     }
 
     Platform::ManualLoop loop;
     Platform::SignalBus bus;
     TempFolder folder;
-    std::shared_ptr<Platform::MemoryKeyValueStore> memory_ = std::make_shared<Platform::MemoryKeyValueStore>();
+    std::shared_ptr<Platform::MemoryKeyValueStore> memory_ =
+        std::make_shared<Platform::MemoryKeyValueStore>();
     Platform::ScopedKeyValueStore scopedStore_;
     std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
     std::shared_ptr<HandleLocalUserDataServices> userData;
@@ -131,13 +142,15 @@ protected:
 TEST_F(BlueprintLoading, ResourceModeReadsEveryTableWithProgressOnTheMainThreadBeforeSucceed) {
     auto task = Start();
     task.GetResult();
-    EXPECT_EQ(events, (std::vector<std::string>{"load", "read 0/2", "read 1/2", "read 2/2", "done"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"load", "read 0/2", "read 1/2", "read 2/2", "done"}));
     EXPECT_EQ(downloadProgress, std::vector<float>{1.0f});
     EXPECT_EQ(level->size(), 2u);
     EXPECT_FLOAT_EQ(misc->TapThreshold, 0.25f);
     ASSERT_EQ(log->lines.size(), 3u);
     EXPECT_EQ(log->lines.front(), "L:[BlueprintReader] Start loading");
-    EXPECT_NE(log->lines[1].find("is not exists!!!, Continue load from resource"), std::string::npos);
+    EXPECT_NE(log->lines[1].find("is not exists!!!, Continue load from resource"),
+              std::string::npos);
     EXPECT_EQ(log->lines.back(), "L:[BlueprintReader] All blueprint are loaded");
     EXPECT_EQ(server.Hits("/info"), 0);
 }
@@ -145,9 +158,10 @@ TEST_F(BlueprintLoading, ResourceModeReadsEveryTableWithProgressOnTheMainThreadB
 // The announced hash in either letter case verifies the download; only the exact upper-case
 // text makes the next start skip it (the stored address and the file's digest are compared).
 TEST_F(BlueprintLoading, FirstStartDownloadsTheVerifiedZipAndANextStartUsesIt) {
-    const std::string zip = MakeZip(folder / "scratch.zip", {{"tables/Level.csv", kZipLevel},
-                                                             {"padding.bin", std::string(400000, 'p')},
-                                                             {"readme.txt", "not a table"}});
+    const std::string zip =
+        MakeZip(folder / "scratch.zip", {{"tables/Level.csv", kZipLevel},
+                                         {"padding.bin", std::string(400000, 'p')},
+                                         {"readme.txt", "not a table"}});
     for (bool upper : {true, false}) {
         SCOPED_TRACE(upper ? "upper-case hash" : "lower-case hash");
         std::filesystem::remove(ZipPath());
@@ -176,7 +190,8 @@ TEST_F(BlueprintLoading, FirstStartDownloadsTheVerifiedZipAndANextStartUsesIt) {
         ASSERT_NE(level->Find("Z1"), nullptr);
         EXPECT_EQ(level->Find("Z1")->StarterBehaviour.size(), 2u);
         EXPECT_FLOAT_EQ(misc->TapThreshold, 0.25f);
-        EXPECT_TRUE(log->Has("W:[BlueprintReader] Blueprint MiscParam is not exists at the local folder"));
+        EXPECT_TRUE(
+            log->Has("W:[BlueprintReader] Blueprint MiscParam is not exists at the local folder"));
 
         Start().GetResult();
         EXPECT_EQ(server.Hits("/zip"), downloadsBefore + (upper ? 1 : 2));

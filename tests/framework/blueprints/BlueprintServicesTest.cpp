@@ -42,7 +42,8 @@ TEST_F(BlueprintServices, InstalledFlowReadsTheContainersTablesWithTheAssetsConf
     Platform::DiContainer container;
     Platform::SignalBusInstaller::Install(container);
     container.Bind<Log::ILogService, Log::LogService>().AsSingle();
-    container.Bind<UserData::IHandleUserDataServices, UserData::HandleLocalUserDataServices>().AsSingle();
+    container.Bind<UserData::IHandleUserDataServices, UserData::HandleLocalUserDataServices>()
+        .AsSingle();
     container.Bind<::Models::ZQXConfig>().FromInstance(::Models::ZQXConfig::LoadResource());
     BlueprintServicesInstaller::Install(container);
     container.Start();
@@ -55,9 +56,10 @@ TEST_F(BlueprintServices, InstalledFlowReadsTheContainersTablesWithTheAssetsConf
 
     auto bus = container.Resolve<Platform::SignalBus>();
     std::vector<std::string> events;
-    bus->Subscribe<Signals::ReadBlueprintProgressSignal>([&](const Signals::ReadBlueprintProgressSignal& s) {
-        events.push_back("read " + std::to_string(s.CurrentProgress));
-    });
+    bus->Subscribe<Signals::ReadBlueprintProgressSignal>(
+        [&](const Signals::ReadBlueprintProgressSignal& s) {
+            events.push_back("read " + std::to_string(s.CurrentProgress));
+        });
     bus->Subscribe<Signals::LoadBlueprintDataSucceedSignal>([&] { events.push_back("done"); });
 
     auto manager = container.Resolve<BlueprintReaderManager>();
@@ -75,7 +77,8 @@ TEST_F(BlueprintServices, WithoutAConfigurationEntryTheTablesComeFromResources) 
     Platform::DiContainer container;
     Platform::SignalBusInstaller::Install(container);
     container.Bind<Log::ILogService, Log::LogService>().AsSingle();
-    container.Bind<UserData::IHandleUserDataServices, UserData::HandleLocalUserDataServices>().AsSingle();
+    container.Bind<UserData::IHandleUserDataServices, UserData::HandleLocalUserDataServices>()
+        .AsSingle();
     container.Bind<::Models::ZQXConfig>().FromInstance(std::make_shared<::Models::ZQXConfig>());
     BlueprintServicesInstaller::Install(container);
     container.Start();
@@ -94,8 +97,8 @@ TEST_F(BlueprintServices, PackagedZipIsCopiedUnderItsFixedName) {
     config->persistentDataPath = (folder / "data").string();
     const std::string zip = MakeZip(folder / "scratch.zip", {{"Level.csv", "Id\nP1\n"}});
     const std::string package = (folder / "game.apk").string();
-    Platform::Files::WriteAllBytes(package,
-                                   MakeZip(folder / "scratch.apk", {{"assets/Blueprints_v1.0.zip", zip}}));
+    Platform::Files::WriteAllBytes(
+        package, MakeZip(folder / "scratch.apk", {{"assets/Blueprints_v1.0.zip", zip}}));
 
     PreProcessBlueprintMobile mobile(config);
     mobile.applicationDataPath = package;
@@ -103,7 +106,8 @@ TEST_F(BlueprintServices, PackagedZipIsCopiedUnderItsFixedName) {
     ASSERT_TRUE(loop.PumpUntil([&] { return task.IsCompleted(); }));
     task.GetResult();
     EXPECT_EQ(Platform::Files::ReadAllBytes(folder / "data" / "Blueprints_v1.0.zip"), zip);
-    EXPECT_TRUE(console_.Contains("Move Blueprint To " + (folder / "data").string() + "/Blueprints_v1.0.zip"));
+    EXPECT_TRUE(console_.Contains("Move Blueprint To " + (folder / "data").string() +
+                                  "/Blueprints_v1.0.zip"));
     // The flow looks for the configured version's name and does not see the copy.
     EXPECT_FALSE(Platform::Files::Exists(config->BlueprintZipFilepath()));
 

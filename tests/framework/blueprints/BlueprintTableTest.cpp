@@ -108,7 +108,8 @@ TEST_F(BlueprintTable, MissingColumnsAreReportedAsThePartsSay) {
     ASSERT_EQ(ErrorLines().size(), 2u);
     EXPECT_EQ(ErrorLines()[0].rfind("GetField - Id:", 0), 0u) << ErrorLines()[0];
     // A header naming a member twice cannot be read.
-    EXPECT_THROW(table.Deserialize("Id,Icon,Icon,Tags\nL1,a,b,\n"), Platform::InvalidOperationError);
+    EXPECT_THROW(table.Deserialize("Id,Icon,Icon,Tags\nL1,a,b,\n"),
+                 Platform::InvalidOperationError);
 }
 
 TEST_F(BlueprintTable, WritesBackRowsThatReadToTheSameTable) {
@@ -116,9 +117,9 @@ TEST_F(BlueprintTable, WritesBackRowsThatReadToTheSameTable) {
     table.Deserialize(ReadFixture("Level.csv"));
     QB::RawData raw = table.SerializeToRawData();
     ASSERT_GE(raw.size(), 2u);
-    EXPECT_EQ(raw[0], (std::vector<std::string>{"Id", "Icon", "Tags", "StartDelay", "StarterId",
-                                                "DoBehaviourId", "Target", "WinBehaviourId",
-                                                "WinCount"}));
+    EXPECT_EQ(raw[0],
+              (std::vector<std::string>{"Id", "Icon", "Tags", "StartDelay", "StarterId",
+                                        "DoBehaviourId", "Target", "WinBehaviourId", "WinCount"}));
     EXPECT_EQ(raw[1], (std::vector<std::string>{"L1", "icon_l1", "saw,mine", "0.5", "S1", "B1",
                                                 "head", "W1", "1"}));
     EXPECT_EQ(raw[2], (std::vector<std::string>{"", "", "", "1.25", "S2", "B2", "arm", "W2", "2"}));
@@ -136,7 +137,8 @@ TEST_F(BlueprintTable, WritesBackRowsThatReadToTheSameTable) {
     LevelBlueprint again;
     again.Deserialize(csv);
     ASSERT_EQ(Keys(again), Keys(table));
-    EXPECT_EQ(Keys(again.GetDataById("L1")->Behaviours), (std::vector<std::string>{"B1", "B2", "B3"}));
+    EXPECT_EQ(Keys(again.GetDataById("L1")->Behaviours),
+              (std::vector<std::string>{"B1", "B2", "B3"}));
     EXPECT_EQ(again.GetDataById("L2")->WinBehaviours.size(), 1u);
 }
 

@@ -18,7 +18,8 @@ enum class Color { Red = 1, Green = 2, Blue = 4 };
 class CellConverter : public BlueprintFixture {
 protected:
     CellConverter() {
-        Reg().AddEnum<Color>("Color", "Test.Color")
+        Reg()
+            .AddEnum<Color>("Color", "Test.Color")
             .Value("Red", Color::Red)
             .Value("Green", Color::Green)
             .Value("Blue", Color::Blue);
@@ -98,7 +99,8 @@ TEST_F(CellConverter, LenientAndAlternativeForms) {
               "2024-03-01T08:20:30.0000000Z");
     EXPECT_EQ(Read<ReadOnlyCollection<int>>("3,4").Items(), (std::vector<int>{3, 4}));
     ByteArrayConverter dashes(1 | 4);
-    EXPECT_EQ(dashes.ConvertToString(std::vector<std::uint8_t>{1, 255}, TypeOf<std::vector<std::uint8_t>>()),
+    EXPECT_EQ(dashes.ConvertToString(std::vector<std::uint8_t>{1, 255},
+                                     TypeOf<std::vector<std::uint8_t>>()),
               "01-FF");
     ByteArrayConverter base64(2);
     auto bytes = std::any_cast<std::vector<std::uint8_t>>(

@@ -33,7 +33,9 @@ struct DialectCase {
 
 class CsvDialect : public ::testing::TestWithParam<DialectCase> {};
 
-TEST_P(CsvDialect, ReadsRecordsAsWritten) { EXPECT_EQ(ReadAll(GetParam().text), GetParam().expected); }
+TEST_P(CsvDialect, ReadsRecordsAsWritten) {
+    EXPECT_EQ(ReadAll(GetParam().text), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvDialect,
@@ -50,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"A", "B"}, {"1", "#not a comment"}, {"2", "3"}}},
         DialectCase{"WhiteLinesBeforeHeader", "  \n\t\n\nA\n1\n", {{"A"}, {"1"}}},
         DialectCase{"ByteOrderMark", "\xEF\xBB\xBFId,Name\n1,x\n", {{"Id", "Name"}, {"1", "x"}}},
-        DialectCase{"TrailingSeparatorAndEmptyCells", "A,B,C\n,,\n1,\n",
+        DialectCase{"TrailingSeparatorAndEmptyCells",
+                    "A,B,C\n,,\n1,\n",
                     {{"A", "B", "C"}, {"", "", ""}, {"1", ""}}},
         DialectCase{"QuoteInsideUnquotedCell", "A\nab\"c\n", {{"A"}, {"ab\"c"}}},
         DialectCase{"TextAfterClosingQuote", "A,B\n\"ab\"cd,e\n", {{"A", "B"}, {"abcd", "e"}}}),

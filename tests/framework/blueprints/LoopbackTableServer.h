@@ -22,13 +22,12 @@ public:
     LoopbackTableServer() {
         server_.Get(R"(/cut/(.*))", [](const httplib::Request&, httplib::Response& res) {
             // Announces 100000 bytes, sends 5000, then drops the connection.
-            res.set_content_provider(
-                100000, "application/zip",
-                [](size_t offset, size_t, httplib::DataSink& sink) {
-                    if (offset >= 5000) return false;
-                    std::string piece(5000, 'x');
-                    return sink.write(piece.data(), piece.size());
-                });
+            res.set_content_provider(100000, "application/zip",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset >= 5000) return false;
+                                         std::string piece(5000, 'x');
+                                         return sink.write(piece.data(), piece.size());
+                                     });
         });
         server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);

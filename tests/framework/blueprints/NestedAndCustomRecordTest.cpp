@@ -153,7 +153,8 @@ TEST_F(NestedAndCustomRecords, ConverterAttributeRefusesAClassThatIsNoConverter)
         QB::Converter::CustomTypeConverterAttribute::Of<NotAConverter>();
         FAIL();
     } catch (const Platform::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("does not implement ITypeConverter"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("does not implement ITypeConverter"),
+                  std::string::npos);
     }
 }
 

@@ -44,8 +44,10 @@ Sequence<T> Tracked(std::string name, std::vector<T> items, std::vector<std::str
         }
         const T& Current() const override { return cur; }
         static std::string ToText(const T& v) {
-            if constexpr (std::is_same_v<T, std::string>) return v;
-            else return std::to_string(v);
+            if constexpr (std::is_same_v<T, std::string>)
+                return v;
+            else
+                return std::to_string(v);
         }
     };
     return Sequence<T>([name, items, &log, failAt] {
@@ -109,8 +111,9 @@ TEST(GetOrAdd, FactoryRunsOnlyWhenAbsent) {
 
 TEST(GetOrAdd, FailingFactoryAddsNothing) {
     std::map<int, int> d;
-    EXPECT_THROW(DictionaryExtensions::GetOrAdd(d, 1, []() -> int { throw std::runtime_error("x"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        DictionaryExtensions::GetOrAdd(d, 1, []() -> int { throw std::runtime_error("x"); }),
+        std::runtime_error);
     EXPECT_TRUE(d.empty());
 }
 
@@ -128,10 +131,11 @@ TEST(ForEach, FailureAfterThirdCallReachesCallerAfterRelease) {
     std::vector<std::string> log;
     auto s = Tracked<int>("A", {1, 2, 3, 4}, log);
     int calls = 0;
-    EXPECT_THROW(EnumerableExtension::ForEach(s, [&](int v) {
-                     ++calls;
-                     if (v == 3) throw std::logic_error("stop");
-                 }),
+    EXPECT_THROW(EnumerableExtension::ForEach(s,
+                                              [&](int v) {
+                                                  ++calls;
+                                                  if (v == 3) throw std::logic_error("stop");
+                                              }),
                  std::logic_error);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(log.back(), "A.release");
@@ -144,7 +148,8 @@ TEST(ForEach, FailureAfterThirdCallReachesCallerAfterRelease) {
 TEST(ForEach, PairsSplitIntoTwoArguments) {
     std::vector<std::pair<std::string, int>> pairs{{"a", 1}, {"b", 2}};
     std::string seen;
-    TupleExtensions::ForEach(pairs, [&](const std::string& k, int v) { seen += k + std::to_string(v); });
+    TupleExtensions::ForEach(pairs,
+                             [&](const std::string& k, int v) { seen += k + std::to_string(v); });
     EXPECT_EQ(seen, "a1b2");
 }
 
@@ -155,9 +160,12 @@ TEST(TryInsert, IndexOutOfRangeAppends) {
         std::vector<std::string> expected;
     };
     std::vector<Case> cases{
-        {{"a", "b"}, 1, {"a", "x", "b"}}, {{"a", "b"}, 2, {"a", "b", "x"}},
-        {{"a", "b"}, 5, {"a", "b", "x"}}, {{"a", "b"}, -1, {"a", "b", "x"}},
-        {{}, 0, {"x"}},                   {{"a", "b"}, 0, {"x", "a", "b"}},
+        {{"a", "b"}, 1, {"a", "x", "b"}},
+        {{"a", "b"}, 2, {"a", "b", "x"}},
+        {{"a", "b"}, 5, {"a", "b", "x"}},
+        {{"a", "b"}, -1, {"a", "b", "x"}},
+        {{}, 0, {"x"}},
+        {{"a", "b"}, 0, {"x", "a", "b"}},
     };
     for (auto& c : cases) {
         ListExtension::TryInsert(c.list, std::string("x"), c.index);
@@ -231,8 +239,7 @@ TEST(Zip, ShortestInputAndReadCounts) {
 TEST(Zip, ThreeInputsSelectorAndReleaseOrderOnFailure) {
     std::vector<std::string> log;
     auto z = IterTools::Zip(Tracked<int>("A", {1, 2}, log), Tracked<int>("B", {10, 20}, log),
-                            Tracked<int>("C", {100, 200}, log),
-                            [](int a, int b, int c) {
+                            Tracked<int>("C", {100, 200}, log), [](int a, int b, int c) {
                                 if (a == 2) throw std::runtime_error("selector");
                                 return a + b + c;
                             });
@@ -274,22 +281,24 @@ TEST(Zip, ManyInputs) {
 TEST(GetOrAddAwaited, PresentKeyCompletesAtOnceAndAddedMeanwhileFails) {
     std::map<std::string, int> d{{"a", 1}};
     int calls = 0;
-    auto present = DictionaryExtensions::GetOrAdd(d, std::string("a"), [&]() -> Platform::Task<int> {
-        ++calls;
-        co_return 5;
-    });
+    auto present =
+        DictionaryExtensions::GetOrAdd(d, std::string("a"), [&]() -> Platform::Task<int> {
+            ++calls;
+            co_return 5;
+        });
     ASSERT_TRUE(present.IsCompleted());
     EXPECT_EQ(present.GetResult(), 1);
     EXPECT_EQ(calls, 0);
 
-    auto added = DictionaryExtensions::GetOrAdd(d, std::string("b"),
-                                                []() { return Platform::Task<int>::FromResult(7); });
+    auto added = DictionaryExtensions::GetOrAdd(
+        d, std::string("b"), []() { return Platform::Task<int>::FromResult(7); });
     ASSERT_TRUE(added.IsCompleted()) << "a finished factory task continues without suspending";
     EXPECT_EQ(added.GetResult(), 7);
     EXPECT_EQ(d.at("b"), 7);
 
     Platform::TaskCompletionSource<int> pending;
-    auto raced = DictionaryExtensions::GetOrAdd(d, std::string("c"), [&] { return pending.GetTask(); });
+    auto raced =
+        DictionaryExtensions::GetOrAdd(d, std::string("c"), [&] { return pending.GetTask(); });
     d.emplace("c", 3);
     pending.SetResult(9);
     ASSERT_TRUE(raced.IsFaulted());

@@ -46,7 +46,8 @@ protected:
 };
 
 TEST_F(ZQXConfigTest, AssetWithNoEntriesLoads) {
-    Platform::ContentRoot::Set(std::filesystem::path(RP_TEST_DATA_DIR) / "foundation" / "no-entries");
+    Platform::ContentRoot::Set(std::filesystem::path(RP_TEST_DATA_DIR) / "foundation" /
+                               "no-entries");
     auto config = Models::ZQXConfig::LoadResource();
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->APIKey().size(), 14u);

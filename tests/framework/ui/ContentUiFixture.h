@@ -45,7 +45,9 @@ namespace UiTest {
 class RecordingAudio : public Tovarin::Scripts::Utilities::IAudioService {
 public:
     std::vector<std::string> played;
-    void PlaySound(const std::string& name, Platform::AudioSource*) override { played.push_back(name); }
+    void PlaySound(const std::string& name, Platform::AudioSource*) override {
+        played.push_back(name);
+    }
     void PlaySound(const std::string& name, bool isLoop, float volumeScale, float fadeSeconds,
                    bool isAverage) override {
         EXPECT_FALSE(isLoop);
@@ -93,8 +95,8 @@ protected:
         Platform::ContentSystem::SetCurrent(content.get());
         Platform::PrefabLibrary::Default().Clear();
         Platform::PrefabLibrary::Default().SetCatalog(catalog);
-        assets = std::make_shared<Tovarin::Scripts::AssetLibrary::GameAssets>(*content,
-                                                                              Platform::PrefabLibrary::Default());
+        assets = std::make_shared<Tovarin::Scripts::AssetLibrary::GameAssets>(
+            *content, Platform::PrefabLibrary::Default());
         audio = std::make_shared<RecordingAudio>();
         project = std::make_unique<Platform::ProjectContext>(*app);
         project->AddInstaller([this](Platform::DiContainer& c) {
@@ -125,7 +127,9 @@ protected:
         events = Platform::GameObject::Create("EventSystem")->AddComponent<Platform::EventSystem>();
         manager = Platform::GameObject::Create("ScreenManager")
                       ->AddComponent<ScreenManager>(
-                          bus, project->Container().Resolve<Tovarin::Scripts::Utilities::LogService::ILogService>(),
+                          bus,
+                          project->Container()
+                              .Resolve<Tovarin::Scripts::Utilities::LogService::ILogService>(),
                           assets);
         manager->SetCurrentRootScreen(show);
         manager->SetCurrentHiddenRoot(hidden);

@@ -315,7 +315,8 @@ public:
 };
 
 struct Entry : Adapter::MultipleTemplatesModel {
-    Entry(std::string t, Adapter::ItemPresenterType p) : tpl(std::move(t)), presenter(std::move(p)) {}
+    Entry(std::string t, Adapter::ItemPresenterType p)
+        : tpl(std::move(t)), presenter(std::move(p)) {}
     std::string TemplateName() const override { return tpl; }
     Adapter::ItemPresenterType PresenterType() const override { return presenter; }
     std::string tpl;
@@ -417,7 +418,8 @@ TEST_F(MultiListFixture, SizesFollowTheListWhenTemplatesDoNotControlThem) {
 TEST_F(MultiListFixture, UnknownTemplateOrForeignPresenterFailsTheFill) {
     MultiList* list = MakeMulti();
     app->RunFrame();
-    auto unknown = std::make_shared<Entry>("Footer", Adapter::ItemPresenterType::Of<RowPresenter>());
+    auto unknown =
+        std::make_shared<Entry>("Footer", Adapter::ItemPresenterType::Of<RowPresenter>());
     EXPECT_THROW(list->InitItemAdapter({Row(), unknown}, container).GetResult(), KeyNotFoundError);
 
     auto foreign = std::make_shared<Entry>("Row", Adapter::ItemPresenterType::Of<CellPresenter>());

@@ -37,19 +37,19 @@ protected:
         assets->AddTemplate<OverlayView>("UIOverlayQ")->journal = &journal;
 
         project = std::make_unique<Platform::ProjectContext>(app);
-        project->AddInstaller([this](Platform::DiContainer& c) {
-            c.Bind<Platform::SignalBus>().FromInstance(bus);
-        });
+        project->AddInstaller(
+            [this](Platform::DiContainer& c) { c.Bind<Platform::SignalBus>().FromInstance(bus); });
         project->Start();
 
         auto* canvas = Platform::GameObject::Create("Canvas");
         show = Platform::GameObject::Create("Show", canvas->GetTransform())->GetTransform();
         hidden = Platform::GameObject::Create("Hidden", canvas->GetTransform())->GetTransform();
         overlay = Platform::GameObject::Create("Overlay", canvas->GetTransform())->GetTransform();
-        manager = Platform::GameObject::Create("ScreenManager")
-                      ->AddComponent<ScreenManager>(
-                          bus, std::make_shared<Tovarin::Scripts::Utilities::LogService::LogService>(),
-                          assets);
+        manager =
+            Platform::GameObject::Create("ScreenManager")
+                ->AddComponent<ScreenManager>(
+                    bus, std::make_shared<Tovarin::Scripts::Utilities::LogService::LogService>(),
+                    assets);
         manager->SetCurrentRootScreen(show);
         manager->SetCurrentHiddenRoot(hidden);
         manager->SetCurrentOverlayRoot(overlay);

@@ -8,15 +8,17 @@ namespace UiTest {
 namespace {
 
 using namespace Tovarin::Scripts::UIModule::CommonScreen;
-using Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter::ScreenStatus;
 using ::testing::ElementsAre;
+using Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter::ScreenStatus;
 
 class NoticePopupTest : public ContentUiFixture {
 protected:
     std::shared_ptr<NotificationPopupPresenter> Open(NotificationPopupModel model) {
-        auto task = manager->OpenScreen<NotificationPopupPresenter, NotificationPopupModel>(std::move(model));
+        auto task = manager->OpenScreen<NotificationPopupPresenter, NotificationPopupModel>(
+            std::move(model));
         EXPECT_TRUE(RunUntil([&] { return task.IsCompleted(); }));
-        EXPECT_TRUE(task.IsCompletedSuccessfully()) << Platform::Detail::DescribeException(task.Exception());
+        EXPECT_TRUE(task.IsCompletedSuccessfully())
+            << Platform::Detail::DescribeException(task.Exception());
         return task.IsCompletedSuccessfully() ? task.GetResult() : nullptr;
     }
     NotificationPopupModel Question() {

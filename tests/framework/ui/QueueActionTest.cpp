@@ -13,7 +13,9 @@ using ::testing::ElementsAre;
 class QueueActionTest : public ManagerFixture {
 protected:
     QueueActionTest()
-        : managerPtr(std::shared_ptr<void>(), static_cast<Tovarin::Scripts::UIModule::ScreenFlow::Managers::IScreenManager*>(manager)),
+        : managerPtr(std::shared_ptr<void>(),
+                     static_cast<Tovarin::Scripts::UIModule::ScreenFlow::Managers::IScreenManager*>(
+                         manager)),
           services(std::make_shared<GameQueueActionServices>(managerPtr)),
           context(services, managerPtr) {}
 
@@ -122,7 +124,8 @@ protected:
     }
     Tovarin::Scripts::UIModule::Utilities::UIStuff::ScreenTimelinePlayer* Player(float seconds) {
         auto* p = Platform::GameObject::Create("Clip")
-                      ->AddComponent<Tovarin::Scripts::UIModule::Utilities::UIStuff::ScreenTimelinePlayer>();
+                      ->AddComponent<
+                          Tovarin::Scripts::UIModule::Utilities::UIStuff::ScreenTimelinePlayer>();
         p->duration = seconds;
         p->fromScale = {0, 0, 0};
         return p;

@@ -50,9 +50,8 @@ protected:
         bus = std::make_shared<Platform::SignalBus>();
         bus->DeclareSignal<StartLoadingNewSceneSignal>();
         bus->DeclareSignal<FinishLoadingNewSceneSignal>();
-        bus->Subscribe<StartLoadingNewSceneSignal>([this](const StartLoadingNewSceneSignal& s) {
-            log.push_back("start " + Describe(s));
-        });
+        bus->Subscribe<StartLoadingNewSceneSignal>(
+            [this](const StartLoadingNewSceneSignal& s) { log.push_back("start " + Describe(s)); });
         bus->Subscribe<FinishLoadingNewSceneSignal>([this](const FinishLoadingNewSceneSignal& s) {
             log.push_back("finish " + Describe(s));
         });
@@ -122,7 +121,8 @@ TEST_F(SceneDirectorTest, LoadingASceneBracketsTheChangeAndReleasesWhatTheSceneL
 
     auto load = director->LoadSingleSceneByKeyAsync("2.Gameplay");
     ASSERT_TRUE(Settle(load));
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << Platform::Detail::DescribeException(load.Exception());
+    ASSERT_TRUE(load.IsCompletedSuccessfully())
+        << Platform::Detail::DescribeException(load.Exception());
     EXPECT_THAT(log, ElementsAre("start [1.MainScene][2.Gameplay]2.Gameplay",
                                  "finish [1.MainScene][2.Gameplay]2.Gameplay"));
     EXPECT_EQ(SceneDirector::CurrentSceneName, "2.Gameplay");
@@ -139,10 +139,13 @@ TEST_F(SceneDirectorTest, AHeldSceneComesBackInactiveAndTheSceneLeftGoesOnceItIs
     auto mainOnly = assets->LoadAssetAsync<std::string>("Notes/MainOnly");
     ASSERT_TRUE(Settle(mainOnly.ToTask()));
     std::vector<std::string> events;
-    app->Scenes().SceneUnloaded().Add([&](const std::string& name) { events.push_back("unloaded " + name); });
-    auto load = director->LoadSingleSceneByKeyAsync("2.Gameplay", Platform::LoadSceneMode::Single, false);
+    app->Scenes().SceneUnloaded().Add(
+        [&](const std::string& name) { events.push_back("unloaded " + name); });
+    auto load =
+        director->LoadSingleSceneByKeyAsync("2.Gameplay", Platform::LoadSceneMode::Single, false);
     ASSERT_TRUE(Settle(load));
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << Platform::Detail::DescribeException(load.Exception());
+    ASSERT_TRUE(load.IsCompletedSuccessfully())
+        << Platform::Detail::DescribeException(load.Exception());
     auto instance = load.GetResult();
     ASSERT_NE(instance, nullptr);
     EXPECT_FALSE(instance->IsActivated()) << "activeOnLoad false hands back a held scene";
@@ -165,7 +168,8 @@ TEST_F(SceneDirectorTest, ReloadUnloadsFirstAndNamesTheSceneInBothLists) {
     Platform::Handle<Platform::GameObject> before(mainRootBefore);
     auto reload = director->ReloadCurrentScene();
     ASSERT_TRUE(Settle(reload));
-    ASSERT_TRUE(reload.IsCompletedSuccessfully()) << Platform::Detail::DescribeException(reload.Exception());
+    ASSERT_TRUE(reload.IsCompletedSuccessfully())
+        << Platform::Detail::DescribeException(reload.Exception());
     EXPECT_THAT(log, ElementsAre("start [2.Gameplay][2.Gameplay]2.Gameplay",
                                  "finish [2.Gameplay][2.Gameplay]2.Gameplay"));
     EXPECT_FALSE(before.IsAlive()) << "a fresh copy of the scene";

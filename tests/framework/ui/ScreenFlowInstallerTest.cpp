@@ -44,7 +44,8 @@ TEST(ScreenFlowInstallerTest, BindsTheManagerEagerlyDeclaresSignalsAndTakesScene
     auto* canvas = canvasGo->AddComponent<RootUICanvas>();
     canvas->rootUIOverlayTransform = overlay->GetTransform();
     BaseSceneInstaller(canvas).InstallBindings(c);
-    EXPECT_EQ(manager->CurrentRootScreen(), canvasGo->GetTransform()) << "unset roots are the canvas";
+    EXPECT_EQ(manager->CurrentRootScreen(), canvasGo->GetTransform())
+        << "unset roots are the canvas";
     EXPECT_EQ(manager->CurrentOverlayRoot(), overlay->GetTransform());
     BaseSceneInstaller(nullptr).InstallBindings(c);
     EXPECT_EQ(manager->RootUICanvas(), canvas) << "no canvas leaves the roots in place";

@@ -18,8 +18,8 @@ TEST_F(ScreenManagerTest, ScreenOverScreenHidesItAndClosingTheTopReopensItWithAF
     auto a = Open<ScreenA>();
     journal.clear();
     auto b = Open<ScreenB>();
-    EXPECT_THAT(journal, ElementsAre("B.OnViewReady", "B.BindData", "A.OnOverlap", "UIScreenA:view.Hide", "A.Dispose",
-                                     "UIScreenB:view.Open"));
+    EXPECT_THAT(journal, ElementsAre("B.OnViewReady", "B.BindData", "A.OnOverlap",
+                                     "UIScreenA:view.Hide", "A.Dispose", "UIScreenB:view.Open"));
     EXPECT_EQ(a->ScreenStatus(), ScreenStatus::Hide);
     EXPECT_THAT(Stack(), ElementsAre("/MainScreenView", "/OtherScreenView"));
     EXPECT_EQ(Current(), "/OtherScreenView");
@@ -39,7 +39,8 @@ TEST_F(ScreenManagerTest, PopupNeverHidesWhatIsBelowAndItsCloseReshowsWithoutBin
     auto a = Open<ScreenA>();
     journal.clear();
     auto p = Open<PopupP>();
-    EXPECT_THAT(journal, ElementsAre("P.OnViewReady", "P.BindData", "A.OnOverlap", "UIPopupP:view.Open"));
+    EXPECT_THAT(journal,
+                ElementsAre("P.OnViewReady", "P.BindData", "A.OnOverlap", "UIPopupP:view.Open"));
     EXPECT_EQ(a->ScreenStatus(), ScreenStatus::Opened);
     EXPECT_TRUE(dynamic_cast<ScriptedView*>(a->View())->visible);
     EXPECT_EQ(p->GetViewParent(), show);
@@ -171,7 +172,8 @@ TEST_F(ScreenManagerTest, HandPlacedViewIsAttachedByItsViewKey) {
     EXPECT_TRUE(manager->IsLoaded(typeid(ScreenB)));
     bool logged = false;
     for (auto& line : console.Lines())
-        logged |= line.text == "The UIScreenB object may be not instantiated in the RootUICanvas!!!";
+        logged |=
+            line.text == "The UIScreenB object may be not instantiated in the RootUICanvas!!!";
     EXPECT_TRUE(logged);
 }
 

@@ -50,22 +50,29 @@ public:
         return handle;
     }
 
-    A::AssetHandle<> DownloadDependenciesAsync(const A::AssetLabelReference&) override { return No(); }
-    A::AssetHandle<> DownloadDependenciesAsync(const std::vector<std::string>&, A::MergeMode) override {
+    A::AssetHandle<> DownloadDependenciesAsync(const A::AssetLabelReference&) override {
+        return No();
+    }
+    A::AssetHandle<> DownloadDependenciesAsync(const std::vector<std::string>&,
+                                               A::MergeMode) override {
         return No();
     }
     A::AssetHandle<A::SceneInstance> LoadSceneAsync(const std::string&, Platform::LoadSceneMode,
                                                     bool) override {
         return No();
     }
-    A::AssetHandle<A::SceneInstance> LoadSceneAsync(const A::AssetReference&, Platform::LoadSceneMode,
-                                                    bool) override {
+    A::AssetHandle<A::SceneInstance> LoadSceneAsync(const A::AssetReference&,
+                                                    Platform::LoadSceneMode, bool) override {
         return No();
     }
     A::AssetHandle<A::SceneInstance> UnloadSceneAsync(const std::string&) override { return No(); }
-    A::AssetHandle<A::SceneInstance> UnloadSceneAsync(const A::AssetReference&) override { return No(); }
+    A::AssetHandle<A::SceneInstance> UnloadSceneAsync(const A::AssetReference&) override {
+        return No();
+    }
     Platform::Task<> UnloadUnusedAssets(std::string) override { return No(); }
-    A::AssetHandle<A::LabelLoadResult> LoadAssetsByLabelAsync(const std::string&) override { return No(); }
+    A::AssetHandle<A::LabelLoadResult> LoadAssetsByLabelAsync(const std::string&) override {
+        return No();
+    }
     void ReleaseAsset(const std::string&) override {}
     void ReleaseAsset(const A::AssetReference&) override {}
     Platform::Task<Platform::GameObject*> InstantiateAsync(const std::string&, Platform::Vector3,

@@ -23,7 +23,8 @@ TEST(ScaleScreenRatio, MatchesHeightOnlyAtOrAboveTheStandardRatio) {
         int w, h;
         float match;
     };
-    for (Case c : {Case{1080, 1920, 1}, Case{1080, 2400, 0}, Case{1920, 1080, 0}, Case{2400, 1080, 1}})
+    for (Case c :
+         {Case{1080, 1920, 1}, Case{1080, 2400, 0}, Case{1920, 1080, 0}, Case{2400, 1080, 1}})
         EXPECT_EQ(ScaleScreenRatio::MatchFor(c.w, c.h), c.match) << c.w << "x" << c.h;
 }
 

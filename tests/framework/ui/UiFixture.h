@@ -136,7 +136,8 @@ protected:
     template <class S>
     void Watch(std::string name) {
         bus->Subscribe<S>([this, name](const S& s) {
-            journal.push_back(name + ":" + (s.ScreenPresenter ? s.ScreenPresenter->ScreenId() : ""));
+            journal.push_back(name + ":" +
+                              (s.ScreenPresenter ? s.ScreenPresenter->ScreenId() : ""));
         });
     }
 

@@ -15,11 +15,11 @@
 namespace UiTest {
 namespace {
 
+using ::testing::ElementsAre;
 using Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::View::BaseView;
 using Tovarin::Scripts::UIModule::Utilities::UIStuff::AutoCooldownTimer;
 using Tovarin::Scripts::UIModule::Utilities::UIStuff::ScreenTimelinePlayer;
 using Tovarin::Scripts::UIModule::Utilities::UIStuff::UIScreenTransition;
-using ::testing::ElementsAre;
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -39,7 +39,8 @@ protected:
         return view;
     }
     Platform::Application app;
-    Platform::EventSystem* events = Platform::GameObject::Create("EventSystem")->AddComponent<Platform::EventSystem>();
+    Platform::EventSystem* events =
+        Platform::GameObject::Create("EventSystem")->AddComponent<Platform::EventSystem>();
     Platform::ConsoleCapture console;
 };
 
@@ -97,12 +98,14 @@ TEST_F(ViewTest, WithoutInputLockTheEventSystemIsNeverSwitched) {
 TEST_F(ViewTest, MissingTransitionAndMissingChildrenAreNamedAtCreation) {
     auto* go = Platform::GameObject::Create("UIPopupNotice");
     Platform::GameObject::Create("txtTitle", go->GetTransform())->AddComponent<Platform::Text>();
-    auto* view = go->AddComponent<Tovarin::Scripts::UIModule::CommonScreen::NotificationPopupUIView>();
+    auto* view =
+        go->AddComponent<Tovarin::Scripts::UIModule::CommonScreen::NotificationPopupUIView>();
     EXPECT_TRUE(view->IsReadyToUse());
     EXPECT_NE(view->TxtTitle(), nullptr) << "bound by its child's name";
-    EXPECT_THAT(view->MissingBindings(),
-                ElementsAre("txtContent", "btnOk", "btnOkNotice", "btnCancel", "noticeObj", "closeObj"));
-    EXPECT_TRUE(console.Contains("Can not find UIScreenTransition component in UIPopupNotice screen"));
+    EXPECT_THAT(view->MissingBindings(), ElementsAre("txtContent", "btnOk", "btnOkNotice",
+                                                     "btnCancel", "noticeObj", "closeObj"));
+    EXPECT_TRUE(
+        console.Contains("Can not find UIScreenTransition component in UIPopupNotice screen"));
     bool named = false;
     for (const auto& line : console.Lines())
         named |= line.level == Platform::ConsoleLevel::Error &&
@@ -114,7 +117,10 @@ TEST_F(ViewTest, MissingTransitionAndMissingChildrenAreNamedAtCreation) {
 
 class TimerTest : public ::testing::Test {
 protected:
-    TimerTest() { bus->DeclareSignal<Tovarin::Scripts::Utilities::ApplicationServices::UpdateTimeAfterFocusSignal>(); }
+    TimerTest() {
+        bus->DeclareSignal<
+            Tovarin::Scripts::Utilities::ApplicationServices::UpdateTimeAfterFocusSignal>();
+    }
     Platform::Application app;
     std::shared_ptr<Platform::SignalBus> bus = std::make_shared<Platform::SignalBus>();
 };
@@ -122,7 +128,8 @@ protected:
 TEST_F(TimerTest, CyclesFollowTheTimeLeft) {
     AutoCooldownTimer timer(bus);
     const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {
-        {3601, 60}, {3600, 1}, {90000, 3600}, {86400, 60}, {2678400, 86400}, {2592000, 3600}, {59, 1}};
+        {3601, 60},       {3600, 1},       {90000, 3600}, {86400, 60},
+        {2678400, 86400}, {2592000, 3600}, {59, 1}};
     for (auto [time, cycle] : cases) EXPECT_EQ(timer.GetCycleByTime(time), cycle) << time;
 }
 
@@ -130,7 +137,8 @@ TEST_F(TimerTest, ACountdownReportsEachSecondAndCompletesOnce) {
     auto timer = std::make_shared<AutoCooldownTimer>(bus);
     std::vector<std::int64_t> reports;
     int completions = 0;
-    timer->CountDown(3, [&](std::int64_t left) { reports.push_back(left); }, [&] { ++completions; });
+    timer->CountDown(
+        3, [&](std::int64_t left) { reports.push_back(left); }, [&] { ++completions; });
     app.RunFrames(60 * 5);
     EXPECT_THAT(reports, ElementsAre(3, 2, 1, 0));
     EXPECT_EQ(completions, 1);
@@ -141,7 +149,8 @@ TEST_F(TimerTest, CoarseTicksTurnFineAndABackgroundReturnPastTheEndCompletes) {
     auto timer = std::make_shared<AutoCooldownTimer>(bus);
     std::vector<std::int64_t> reports;
     int completions = 0;
-    timer->CountDown(62 * 60, [&](std::int64_t left) { reports.push_back(left); }, [&] { ++completions; });
+    timer->CountDown(
+        62 * 60, [&](std::int64_t left) { reports.push_back(left); }, [&] { ++completions; });
     app.RunFrames(60 * 60 * 2 + 30);  // two minute ticks
     EXPECT_THAT(reports, ElementsAre(3720, 3660));
     EXPECT_EQ(timer->CurrentCooldownTime(), 3600);

@@ -40,8 +40,8 @@ TEST(AudioClip, LengthsComeFromTheHeaders) {
         AudioFileFormat format;
     } cases[] = {
         {"gen:sound/tone?hz=440&len=0.5", 0.5, 1, AudioFileFormat::Wav},
-        {"sounds/tone", 0.25, 1, AudioFileFormat::OggVorbis},     // .wav missing, .ogg found
-        {"sounds/stereo.wav", 0.4, 2, AudioFileFormat::Wav},      // key with its extension
+        {"sounds/tone", 0.25, 1, AudioFileFormat::OggVorbis},  // .wav missing, .ogg found
+        {"sounds/stereo.wav", 0.4, 2, AudioFileFormat::Wav},   // key with its extension
     };
     AudioClipCache cache;
     for (const auto& c : cases) {
@@ -70,7 +70,8 @@ TEST(AudioClip, BadInputIsRefusedWithClearErrors) {
         {"empty", {}},
         {"text", Bytes("hello world!", 12)},
         {"no data chunk", Bytes("RIFF\x04\0\0\0WAVE", 12)},
-        {"ogg without vorbis", Bytes("OggS\0\x02\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x01\x05xxxxx", 32)},
+        {"ogg without vorbis",
+         Bytes("OggS\0\x02\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x01\x05xxxxx", 32)},
     };
     for (const auto& [name, bytes] : images) {
         SCOPED_TRACE(name);

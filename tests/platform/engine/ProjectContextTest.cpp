@@ -71,7 +71,8 @@ TEST_F(ProjectContextTest, SceneContainersTickAfterProjectAndDisposeOnUnload) {
 
     log.clear();
     app.RunFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"project.tick", "level.tick", "project.late", "level.late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"project.tick", "level.tick", "project.late",
+                                             "level.late"}));
 
     log.clear();
     app.Scenes().LoadScene("Other");
@@ -122,7 +123,8 @@ TEST_F(ProjectContextTest, UnregisteredNewComponentFailsClearly) {
     Application app;
     ProjectContext project(app);
     struct Plain : Component {};
-    project.AddInstaller([](DiContainer& c) { c.Bind<Plain>().FromNewComponentOnNewGameObject().AsCached(); });
+    project.AddInstaller(
+        [](DiContainer& c) { c.Bind<Plain>().FromNewComponentOnNewGameObject().AsCached(); });
     project.Start();
     try {
         project.Container().Resolve<Plain>();

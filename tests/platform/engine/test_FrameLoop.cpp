@@ -21,10 +21,11 @@ TEST_F(FrameLoopTest, StagesRunInFrameOrderWithFixedStepsFromScaledTime) {
     log.clear();
 
     app->RunFrame(0.045);  // two fixed steps of 0.02, 0.005 carried over
-    EXPECT_EQ(log, (Log{"Input", "FixedPhysics", "FixedCallbacks", "c.FixedUpdate", "FixedHooks",
-                        "FixedPhysics", "FixedCallbacks", "c.FixedUpdate", "FixedHooks", "Tick",
-                        "c.Update", "Update", "Tasks", "Tweens", "c.LateUpdate", "LateUpdate",
-                        "LateTick", "Render", "EndOfFrame", "DeferredDestroy"}));
+    EXPECT_EQ(log, (Log{"Input",      "FixedPhysics", "FixedCallbacks", "c.FixedUpdate",
+                        "FixedHooks", "FixedPhysics", "FixedCallbacks", "c.FixedUpdate",
+                        "FixedHooks", "Tick",         "c.Update",       "Update",
+                        "Tasks",      "Tweens",       "c.LateUpdate",   "LateUpdate",
+                        "LateTick",   "Render",       "EndOfFrame",     "DeferredDestroy"}));
     log.clear();
     app->RunFrame(0.015);  // 0.005 + 0.015 makes one more step
     EXPECT_EQ(std::count(log.begin(), log.end(), "FixedPhysics"), 1);

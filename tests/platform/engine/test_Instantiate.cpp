@@ -13,8 +13,8 @@ class Weapon : public Component {
 public:
     int damage = 1;
     std::vector<int> hits;
-    Handle<Transform> tip;        // inside the tree: remapped to the copy
-    Handle<GameObject> target;    // outside the tree: kept
+    Handle<Transform> tip;      // inside the tree: remapped to the copy
+    Handle<GameObject> target;  // outside the tree: kept
 
 protected:
     void OnCloned(const CloneMap& map) override { tip = map.Remap(tip); }
@@ -59,7 +59,8 @@ TEST_F(InstantiateTest, CopyIsDeepAndRemapsReferencesInsideTheTree) {
     EXPECT_EQ(copy->GetTransform()->Position(), Vector3(11, 2, 0));  // local placement kept
     EXPECT_FALSE(copy->GetTransform()->Find("tip")->GetGameObject()->ActiveSelf());
 
-    GameObject* placed = Object::Instantiate(t, Vector3(5, 5, 0), Vector3(0, 0, 90), parent->GetTransform());
+    GameObject* placed =
+        Object::Instantiate(t, Vector3(5, 5, 0), Vector3(0, 0, 90), parent->GetTransform());
     EXPECT_EQ(placed->GetTransform()->Position(), Vector3(5, 5, 0));
     EXPECT_NEAR(placed->GetTransform()->EulerAngles().z, 90, 1e-4f);
 

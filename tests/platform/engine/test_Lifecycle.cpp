@@ -41,8 +41,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
     app->RunFrame(0.0);
     EXPECT_EQ(log, (Log{"late.Awake", "late.OnEnable"}));  // no Update in the frame it was added
     app->RunFrame(0.0);
-    EXPECT_EQ(log, (Log{"late.Awake", "late.OnEnable", "late.Start", "late.Update",
-                        "late.LateUpdate"}));
+    EXPECT_EQ(log,
+              (Log{"late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveParentStopsChildrenAndResumesThem) {

@@ -1,7 +1,7 @@
-#include "platform/input/PointerInput.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include "platform/input/PointerInput.h"
 
 using namespace Platform;
 
@@ -11,7 +11,9 @@ struct Frame {
     bool down, held, up;
     bool operator==(const Frame&) const = default;
 };
-Frame State(const PointerInput& in) { return {in.GetPointerDown(), in.GetPointer(), in.GetPointerUp()}; }
+Frame State(const PointerInput& in) {
+    return {in.GetPointerDown(), in.GetPointer(), in.GetPointerUp()};
+}
 
 TEST(PointerInput, MousePressHoldReleaseAcrossFrames) {
     PointerInput in;

@@ -133,8 +133,8 @@ TEST_F(PhysicsScene, HandlersMayDestroyTheOtherObjectAndChangeBodies) {
     Frames(3);
     // The ground heard the enter first, then the crate's handler destroyed it; the crate's exit
     // comes without the other side.
-    EXPECT_EQ(log, (std::vector<std::string>{"ground:enter crate", "crate:enter ground",
-                                              "crate:exit "}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"ground:enter crate", "crate:enter ground", "crate:exit "}));
     EXPECT_EQ(GameObject::Find("ground"), nullptr);
     EXPECT_EQ(crate->GetComponent<Rigidbody2D>()->Body()->GetType(), b2_staticBody);
 }
@@ -276,7 +276,8 @@ TEST_F(PhysicsScene, ForcesImpulsesMassGravityScaleAndFreeze) {
 
     GameObject* frozen = Box("frozen", {5, 5}, {1, 1});
     frozen->GetComponent<Rigidbody2D>()->constraints = RigidbodyConstraints2D::FreezeAll;
-    frozen->GetComponent<Rigidbody2D>()->AddForceAtPosition({0, 50}, {5.5f, 5}, ForceMode2D::Impulse);
+    frozen->GetComponent<Rigidbody2D>()->AddForceAtPosition({0, 50}, {5.5f, 5},
+                                                            ForceMode2D::Impulse);
     Frames(10);
     EXPECT_NEAR(frozen->GetTransform()->Position().y, 5, 1e-4f);
     EXPECT_NEAR(frozen->GetTransform()->EulerAngles().z, 0, 1e-3f);
@@ -458,8 +459,8 @@ TEST_F(QueryScene, CircleQueriesWithMasksAndOneSlotBuffer) {
     Collider2D* slot[1] = {nullptr};
     EXPECT_EQ(Physics2D::OverlapCircleNonAlloc({0, 0}, 0.5f, slot, 1), 1);
     EXPECT_EQ(slot[0], C(near));
-    EXPECT_EQ(Physics2D::OverlapCircleNonAlloc({0, 0}, 0.5f, slot, 1,
-                                               LayerMask::GetMask({"UI"})), 0);
+    EXPECT_EQ(Physics2D::OverlapCircleNonAlloc({0, 0}, 0.5f, slot, 1, LayerMask::GetMask({"UI"})),
+              0);
 }
 
 TEST_F(QueryScene, RaycastHitsByDistanceWithBodyAndTransform) {
@@ -468,7 +469,7 @@ TEST_F(QueryScene, RaycastHitsByDistanceWithBodyAndTransform) {
     EXPECT_EQ(hit.collider, C(ui));
     EXPECT_NEAR(hit.distance, 3, 1e-3f);
     EXPECT_EQ(hit.transform, ui->GetTransform());
-    auto all = Physics2D::RaycastAll({10, 0}, {-1, 0}, 100, LayerMask::Of(0) );
+    auto all = Physics2D::RaycastAll({10, 0}, {-1, 0}, 100, LayerMask::Of(0));
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].collider, C(far));
     EXPECT_EQ(all[1].collider, C(near));

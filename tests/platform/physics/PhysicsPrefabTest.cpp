@@ -1,14 +1,14 @@
 // Physics components built from prefab JSON through the class registry, then simulated.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Json.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/Transform.h"
-
-#include <cmath>
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsClasses.h"
@@ -81,7 +81,8 @@ TEST_F(PhysicsPrefabTest, FieldsFromJsonReachTheComponents) {
 TEST_F(PhysicsPrefabTest, UnknownFieldNamesThePrefab) {
     Application app;
     PrefabLibrary library;
-    auto doc = ParseJson(R"({"name": "X", "components": [{"type": "Rigidbody2D", "fields": {"weight": 3}}]})", "x");
+    auto doc = ParseJson(
+        R"({"name": "X", "components": [{"type": "Rigidbody2D", "fields": {"weight": 3}}]})", "x");
     try {
         auto asset = library.Add("test/bad", doc, "bad.json");
         library.Instantiate(*asset);

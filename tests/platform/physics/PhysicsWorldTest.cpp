@@ -1,11 +1,10 @@
-#include "platform/physics/PhysicsWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/Errors.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace Platform;
 
@@ -117,7 +116,7 @@ TEST_F(WorldFixture, TriggerBetweenTwoKinematicBodiesIsReported) {
     mover->body->SetTransform({0.5f, 0}, 0);
     Step(3);
     EXPECT_EQ(log, (std::vector<std::string>{"trigger-enter 1-2", "trigger-stay 1-2",
-                                              "trigger-stay 1-2"}));
+                                             "trigger-stay 1-2"}));
     log.clear();
     mover->body->SetTransform({5, 0}, 0);
     Step(2);

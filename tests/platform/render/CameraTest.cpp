@@ -1,11 +1,10 @@
-#include "platform/render/Camera.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/device/Screen.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/device/Screen.h"
+#include "platform/render/Camera.h"
 
 namespace Platform {
 namespace {
@@ -42,8 +41,8 @@ TEST_F(CameraTest, WorldAndScreenPointsMapBothWaysAtTwoSizes) {
         {400, 200, 2, {10, 10, -1}, {12, 9, 0}, {300, 150, 1}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " world " << c.world.x
-                                        << "," << c.world.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " world " << c.world.x << "," << c.world.y);
         Camera* cam = MakeCamera("cam", c.cameraPos, c.orthoSize);
         cam->SetTargetSize(c.width, c.height);
         Vector3 s = cam->WorldToScreenPoint(c.world);

@@ -40,7 +40,7 @@ TEST_F(Effects, BurstsRatesAndLifetimes) {
     ps->startLifetime = 0.3f;
     ps->Play();
     EXPECT_EQ(ps->ParticleCount(), 5);  // the burst at 0, at once
-    Run(10);  // 0.2 s: +10 from the rate, none expired yet
+    Run(10);                            // 0.2 s: +10 from the rate, none expired yet
     EXPECT_EQ(ps->ParticleCount(), 15);
     Run(15);  // 0.5 s: the burst at 0.5; lives of 0.3 s keep ~15 of the rate
     EXPECT_GE(ps->ParticleCount(), 30 + 14);

@@ -88,12 +88,12 @@ TEST_F(OffscreenScene, ShapesLineAndParticlesLandWhereTheCameraPutsThem) {
     ASSERT_EQ(img->Width(), 200);
     EXPECT_GT(img->CountDifferentFrom(kBackground, 8), 2000u);
     ExpectNear(img->GetPixel(5, 5), kBackground);
-    ExpectNear(img->GetPixel(60, 60), {255, 0, 0, 255});   // square centre (-2, 2)
-    ExpectNear(img->GetPixel(43, 43), {255, 0, 0, 255});   // inside its corner
-    ExpectNear(img->GetPixel(37, 60), kBackground);       // just left of it
-    ExpectNear(img->GetPixel(140, 60), {0, 0, 255, 255});  // disc centre (2, 2)
-    ExpectNear(img->GetPixel(123, 43), kBackground);      // outside the disc's rim
-    ExpectNear(img->GetPixel(100, 140), {0, 255, 0, 255}); // line at y = -2, 10 px wide
+    ExpectNear(img->GetPixel(60, 60), {255, 0, 0, 255});    // square centre (-2, 2)
+    ExpectNear(img->GetPixel(43, 43), {255, 0, 0, 255});    // inside its corner
+    ExpectNear(img->GetPixel(37, 60), kBackground);         // just left of it
+    ExpectNear(img->GetPixel(140, 60), {0, 0, 255, 255});   // disc centre (2, 2)
+    ExpectNear(img->GetPixel(123, 43), kBackground);        // outside the disc's rim
+    ExpectNear(img->GetPixel(100, 140), {0, 255, 0, 255});  // line at y = -2, 10 px wide
     ExpectNear(img->GetPixel(100, 134), kBackground);
     int yellow = 0;
     for (int y = 150; y < 200; ++y)

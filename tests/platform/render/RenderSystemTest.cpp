@@ -1,6 +1,4 @@
 // The render system on the recording backend: what is drawn, in which order, how often.
-#include "platform/render/RenderSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Console.h"
@@ -10,6 +8,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace Platform {
@@ -53,13 +52,13 @@ TEST_F(NullBackend, SortingOrderFirstThenHierarchyOrder) {
     Sprite("child2", 10, parent->GetTransform());
     Sprite("b", 0);
     Sprite("top", 3);
-    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"back", "a", "parent", "child1", "b", "top",
-                                                     "child2"}));
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"back", "a", "parent", "child1", "b", "top", "child2"}));
     // Moving an object in the hierarchy moves it in the order of equal sorting orders.
     parent->GetTransform()->SetAsFirstSibling();
     back->SetSortingOrder(20);
-    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"parent", "child1", "a", "b", "top", "child2",
-                                                     "back"}));
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"parent", "child1", "a", "b", "top", "child2", "back"}));
 
     // The frame draws them in that order.
     app.RunFrame(1.0 / 60.0);

@@ -83,19 +83,24 @@ protected:
         dim->GetGameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
         panel = Box("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {860, 620});
         panel->GetGameObject()->AddComponent<Image>()->color = Color::FromBytes(245, 240, 225);
-        RectTransform* header = Box("Header", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 150}, panel->GetTransform());
+        RectTransform* header =
+            Box("Header", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 150}, panel->GetTransform());
         header->GetGameObject()->AddComponent<Image>()->color = Color::FromBytes(52, 120, 200);
-        RectTransform* title = Box("Title", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}, header->GetTransform());
+        RectTransform* title =
+            Box("Title", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}, header->GetTransform());
         AddText(title, "Quit the game?", 64, Color::White(), TextAnchor::MiddleCenter);
-        RectTransform* body = Box("Body", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 40}, {-80, -340}, panel->GetTransform());
-        AddText(body, "Your progress is <color=#c03020>saved</color>.", 44, Color::FromBytes(60, 60, 60),
-                TextAnchor::MiddleCenter);
+        RectTransform* body =
+            Box("Body", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 40}, {-80, -340}, panel->GetTransform());
+        AddText(body, "Your progress is <color=#c03020>saved</color>.", 44,
+                Color::FromBytes(60, 60, 60), TextAnchor::MiddleCenter);
         ok = MakeButton("Ok", {-200, -210}, {340, 130}, panel->GetTransform());
         ok->GetComponent<Image>()->color = Color::FromBytes(60, 170, 80);
-        AddText(ok->GetComponent<RectTransform>(), "Yes", 56, Color::White(), TextAnchor::MiddleCenter);
+        AddText(ok->GetComponent<RectTransform>(), "Yes", 56, Color::White(),
+                TextAnchor::MiddleCenter);
         cancel = MakeButton("Cancel", {200, -210}, {340, 130}, panel->GetTransform());
         cancel->GetComponent<Image>()->color = Color::FromBytes(200, 70, 60);
-        AddText(cancel->GetComponent<RectTransform>(), "No", 56, Color::White(), TextAnchor::MiddleCenter);
+        AddText(cancel->GetComponent<RectTransform>(), "No", 56, Color::White(),
+                TextAnchor::MiddleCenter);
     }
     SpriteData::Rgba Pixel(const Texture2D& t, Vector2 p) { return t.GetPixel(int(p.x), int(p.y)); }
 
@@ -128,10 +133,12 @@ TEST_F(Drawing, APopupPanelWithATitleAndTwoButtonsDrawsOffScreen) {
     Rect okRect = Screen(ok->GetComponent<RectTransform>());
     Rect cancelRect = Screen(cancel->GetComponent<RectTransform>());
     EXPECT_EQ(Pixel(*image, {okRect.x + 4, okRect.y + 4}), (SpriteData::Rgba{60, 170, 80, 255}));
-    EXPECT_EQ(Pixel(*image, {cancelRect.x + 4, cancelRect.y + 4}), (SpriteData::Rgba{200, 70, 60, 255}));
+    EXPECT_EQ(Pixel(*image, {cancelRect.x + 4, cancelRect.y + 4}),
+              (SpriteData::Rgba{200, 70, 60, 255}));
     int white = 0, red = 0;
     for (int y = int(p.y); y < int(p.y + 75); ++y)
-        for (int x = int(p.x); x < int(p.XMax()); ++x) white += image->GetPixel(x, y).r > 230 && image->GetPixel(x, y).b > 230;
+        for (int x = int(p.x); x < int(p.XMax()); ++x)
+            white += image->GetPixel(x, y).r > 230 && image->GetPixel(x, y).b > 230;
     for (int y = int(p.y + 75); y < int(okRect.y); ++y)
         for (int x = int(p.x); x < int(p.XMax()); ++x) {
             auto c = image->GetPixel(x, y);

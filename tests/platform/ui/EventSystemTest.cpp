@@ -17,7 +17,9 @@ protected:
         below->onClick.AddListener([this] { ++belowClicks; });
         above->onClick.AddListener([this] { ++aboveClicks; });
     }
-    Vector2 Overlap() { return Screen(below->GetComponent<RectTransform>()).Center() + Vector2(20, 0); }
+    Vector2 Overlap() {
+        return Screen(below->GetComponent<RectTransform>()).Center() + Vector2(20, 0);
+    }
 };
 
 TEST_F(Clicks, TheTopMostButtonGetsTheClickAndTheOneBelowDoesNot) {

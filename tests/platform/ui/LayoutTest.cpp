@@ -25,14 +25,18 @@ TEST(CanvasScaler, ScalesFromTheReferenceResolution) {
     struct Case {
         float w, h, match, scale;
     } cases[] = {
-        {540, 960, 0, 0.5f},     {1080, 1920, 0, 1},  {1080, 2400, 0, 1},
-        {1080, 2400, 1, 1.25f},  {1920, 1080, 1, 0.5625f},
+        {540, 960, 0, 0.5f},
+        {1080, 1920, 0, 1},
+        {1080, 2400, 0, 1},
+        {1080, 2400, 1, 1.25f},
+        {1920, 1080, 1, 0.5625f},
         {1080, 2400, 0.5f, 1.118034f},  // the logarithmic mean of 1 and 1.25
     };
     CanvasScaler scaler;
     for (const auto& c : cases) {
         scaler.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(scaler.ScaleFor(c.w, c.h), c.scale, 1e-5f) << c.w << "x" << c.h << " " << c.match;
+        EXPECT_NEAR(scaler.ScaleFor(c.w, c.h), c.scale, 1e-5f)
+            << c.w << "x" << c.h << " " << c.match;
     }
     scaler.uiScaleMode = ScaleMode::ConstantPixelSize;
     scaler.scaleFactor = 2;
@@ -47,8 +51,8 @@ TEST_F(RectLayout, AnchoredRectanglesFollowTheScreenAtTwoSizes) {
     panel->SetOffsetMin({40, 100});
     panel->SetOffsetMax({-40, -100});
     RectTransform* badge = Box("Badge", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100});
-    RectTransform* bar = Box("Bar", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {400, 80},
-                              panel->GetTransform());
+    RectTransform* bar =
+        Box("Bar", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {400, 80}, panel->GetTransform());
     struct Case {
         int w, h;
         Rect panel, badge, bar;
@@ -87,7 +91,7 @@ protected:
     RectTransform* Child(RectTransform* parent, const char* name, float prefW, float prefH,
                          float flexW = -1, float flexH = -1) {
         RectTransform* rt = Box(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10},
-                                 parent->GetTransform());
+                                parent->GetTransform());
         auto* le = rt->GetGameObject()->AddComponent<LayoutElement>();
         le->preferredWidth = prefW;
         le->preferredHeight = prefH;

@@ -4,9 +4,9 @@
 
 #include "UiFixture.h"
 #include "platform/core/Errors.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RecyclingGridView.h"
 #include "platform/ui/RecyclingItemList.h"
-#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 
 using namespace Platform;
@@ -36,11 +36,12 @@ protected:
     // A scroll view 600 x 500 units with a viewport mask and a content; an inactive template.
     template <class View>
     View* MakeView() {
-        RectTransform* root = Box("Scroll", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 500});
+        RectTransform* root =
+            Box("Scroll", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 500});
         root->GetGameObject()->AddComponent<Image>();
         root->GetGameObject()->AddComponent<RectMask2D>();
-        RectTransform* content = Box("Content", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0},
-                                     root->GetTransform());
+        RectTransform* content =
+            Box("Content", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0}, root->GetTransform());
         RectTransform* cell = Box("Cell", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100},
                                   content->GetTransform());
         cell->GetGameObject()->AddComponent<Text>();

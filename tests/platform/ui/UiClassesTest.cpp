@@ -17,7 +17,8 @@ TEST(UiClasses, WidgetsAreRegisteredWithTheirFields) {
     std::vector<std::string> graphics;
     for (const ClassInfo* c : reg.ConcreteDerived<Graphic>()) graphics.push_back(c->ShortName());
     EXPECT_EQ(graphics, (std::vector<std::string>{"Image", "RawImage", "Text"}));
-    for (const char* name : {"Button", "ScrollRect", "RecyclingGridView", "EventSystem", "CanvasGroup"})
+    for (const char* name :
+         {"Button", "ScrollRect", "RecyclingGridView", "EventSystem", "CanvasGroup"})
         EXPECT_NE(reg.FindByName(name), nullptr) << name;
     auto rt = reg.CreateUnique<RectTransform>(*reg.FindByName("RectTransform"));
     reg.SetField(reg.Ref(rt.get()), "sizeDelta", std::any(Vector2(300, 40)));

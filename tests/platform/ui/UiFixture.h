@@ -39,16 +39,16 @@ protected:
         return c;
     }
     // A rectangle under parent (the canvas by default).
-    RectTransform* Box(const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
-                        Vector2 pivot, Vector2 pos, Vector2 size, Transform* parent = nullptr) {
-        GameObject* go =
-            GameObject::Create(name, parent ? parent : canvas->GetTransform());
+    RectTransform* Box(const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                       Vector2 pos, Vector2 size, Transform* parent = nullptr) {
+        GameObject* go = GameObject::Create(name, parent ? parent : canvas->GetTransform());
         RectTransform* rt = go->AddComponent<RectTransform>();
         rt->Set(anchorMin, anchorMax, pivot, pos, size);
         return rt;
     }
     // A centred button of that size at that anchored position, with an image.
-    Button* MakeButton(const std::string& name, Vector2 pos, Vector2 size, Transform* parent = nullptr) {
+    Button* MakeButton(const std::string& name, Vector2 pos, Vector2 size,
+                       Transform* parent = nullptr) {
         RectTransform* rt = Box(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size, parent);
         rt->GetGameObject()->AddComponent<Image>();
         return rt->GetGameObject()->AddComponent<Button>();

@@ -1,11 +1,11 @@
 #include "framework/Scripts/Quellspan/APIHandler/FetchBlueprintInfo.h"
-#include "platform/core/TextCompare.h"
 
 #include <cctype>
 #include <optional>
 
 #include "platform/core/Console.h"
 #include "platform/core/Errors.h"
+#include "platform/core/TextCompare.h"
 #include "platform/net/HttpClient.h"
 
 namespace Quellspan::APIHandler {
@@ -50,7 +50,8 @@ Platform::Task<std::shared_ptr<BlueprintInfoData>> FetchBlueprintInfo::GetBluepr
     try {
         Platform::HttpClient client;
         // Named first: g++ 12 may destroy temporaries of a co_await expression twice.
-        Platform::Task<Platform::HttpResult> request = client.GetAsync(Platform::HttpRequest(fetchUri));
+        Platform::Task<Platform::HttpResult> request =
+            client.GetAsync(Platform::HttpRequest(fetchUri));
         Platform::HttpResult result = co_await request;
         result.ThrowIfFailed();
         info = ParseAnswer(Platform::ParseJson(result.Text(), "blueprint info"));

@@ -13,8 +13,8 @@ std::string BlueprintConfig::FetchBlueprintUri() const {
 }
 
 std::string BlueprintConfig::BlueprintZipFilepath() const {
-    std::string folder =
-        persistentDataPath.empty() ? Platform::Files::PersistentDataPath().string() : persistentDataPath;
+    std::string folder = persistentDataPath.empty() ? Platform::Files::PersistentDataPath().string()
+                                                    : persistentDataPath;
     return folder + "/Blueprints_v" + currentBlueprintVersion + ".zip";
 }
 

@@ -45,28 +45,35 @@ BlueprintReaderManager::BlueprintReaderManager(
     std::shared_ptr<BlueprintConfig> blueprintConfig,
     std::shared_ptr<APIHandler::FetchBlueprintInfo> fetchBlueprintInfo,
     std::shared_ptr<APIHandler::BlueprintDownloader> blueprintDownloader)
-    : signalBus(std::move(signalBus)), logService(std::move(logService)),
-      handleUserDataServices(std::move(userData)), blueprintConfig(std::move(blueprintConfig)),
+    : signalBus(std::move(signalBus)),
+      logService(std::move(logService)),
+      handleUserDataServices(std::move(userData)),
+      blueprintConfig(std::move(blueprintConfig)),
       fetchBlueprintInfo(std::move(fetchBlueprintInfo)),
       blueprintDownloader(std::move(blueprintDownloader)) {
     Platform::DiContainer* container = &diContainer;
-    resolver_ = [container](const Platform::ClassInfo& info)
-        -> std::shared_ptr<IGenericBlueprintReader> {
+    resolver_ =
+        [container](const Platform::ClassInfo& info) -> std::shared_ptr<IGenericBlueprintReader> {
         if (!info.Type()) return nullptr;
-        std::shared_ptr<void> object = container->ResolveErased(Platform::TypeIdOf(*info.Type()), false);
+        std::shared_ptr<void> object =
+            container->ResolveErased(Platform::TypeIdOf(*info.Type()), false);
         if (!object) return nullptr;
         void* table = info.CastTo(object.get(), std::type_index(typeid(IGenericBlueprintReader)));
         if (table == nullptr) return nullptr;
-        return std::shared_ptr<IGenericBlueprintReader>(object, static_cast<IGenericBlueprintReader*>(table));
+        return std::shared_ptr<IGenericBlueprintReader>(
+            object, static_cast<IGenericBlueprintReader*>(table));
     };
 }
 
-BlueprintReaderManager::BlueprintReaderManager(Platform::SignalBus& signalBus, ILogService& logService,
+BlueprintReaderManager::BlueprintReaderManager(Platform::SignalBus& signalBus,
+                                               ILogService& logService,
                                                IHandleUserDataServices& userData,
                                                std::shared_ptr<BlueprintConfig> blueprintConfig,
                                                TableResolver resolver)
-    : signalBus(Borrow(signalBus)), logService(Borrow(logService)),
-      handleUserDataServices(Borrow(userData)), blueprintConfig(std::move(blueprintConfig)),
+    : signalBus(Borrow(signalBus)),
+      logService(Borrow(logService)),
+      handleUserDataServices(Borrow(userData)),
+      blueprintConfig(std::move(blueprintConfig)),
       fetchBlueprintInfo(std::make_shared<APIHandler::FetchBlueprintInfo>(handleUserDataServices)),
       blueprintDownloader(std::make_shared<APIHandler::BlueprintDownloader>(this->logService)),
       resolver_(std::move(resolver)) {}
@@ -121,7 +128,7 @@ Platform::Task<bool> BlueprintReaderManager::IsCachedBlueprintUpToDate(std::stri
     auto stored = co_await load;
     std::string path = blueprintConfig->BlueprintZipFilepath();
     std::string md5 = Platform::Files::Exists(path) ? Platform::Md5::FileHexUpper(path) : "";
-    co_return stored && stored->Url == url && md5 == hash;
+    co_return stored && stored->Url == url&& md5 == hash;
 }
 
 Platform::Task<> BlueprintReaderManager::DownloadBlueprint(std::string url, std::string hash) {
@@ -189,7 +196,8 @@ std::map<std::string, std::string> BlueprintReaderManager::UnzipBlueprint() cons
 
 std::string BlueprintReaderManager::LoadFromResources(const std::string& dataPath) {
     try {
-        auto text = Platform::Resources::LoadText(blueprintConfig->ResourceBlueprintPath() + dataPath);
+        auto text =
+            Platform::Resources::LoadText(blueprintConfig->ResourceBlueprintPath() + dataPath);
         if (!text) {
             throw Platform::KeyNotFoundError("No text asset " +
                                              blueprintConfig->ResourceBlueprintPath() + dataPath +
@@ -211,7 +219,8 @@ Platform::Task<> BlueprintReaderManager::ReadAllBlueprint(std::map<std::string, 
     }
     std::vector<const Platform::ClassInfo*> classes;
     for (const Platform::ClassInfo* info :
-         Tovarin::Scripts::Utilities::Extension::ReflectionUtils::GetAllDerivedTypes<IGenericBlueprintReader>(false)) {
+         Tovarin::Scripts::Utilities::Extension::ReflectionUtils::GetAllDerivedTypes<
+             IGenericBlueprintReader>(false)) {
         classes.push_back(info);
     }
     {
@@ -254,14 +263,15 @@ Platform::Task<> BlueprintReaderManager::ReadAllBlueprint(std::map<std::string, 
                    it != raw.end()) {
             text = it->second;
         } else {
-            logService->Warning("[BlueprintReader] Blueprint " + attribute->DataPath +
-                                " is not exists at the local folder, try to load from resource folder");
+            logService->Warning(
+                "[BlueprintReader] Blueprint " + attribute->DataPath +
+                " is not exists at the local folder, try to load from resource folder");
             text = LoadFromResources(attribute->DataPath);
         }
         if (text.empty()) {
-            logService->Warning("[BlueprintReader] Unable to load " + attribute->DataPath + " from " +
-                                (attribute->IsLoadFromResource ? "resource folder" : "local folder") +
-                                "!!!");
+            logService->Warning(
+                "[BlueprintReader] Unable to load " + attribute->DataPath + " from " +
+                (attribute->IsLoadFromResource ? "resource folder" : "local folder") + "!!!");
             continue;
         }
         tasks.push_back(Platform::RunOnWorker([this, table, queue, text = std::move(text)] {
@@ -273,7 +283,8 @@ Platform::Task<> BlueprintReaderManager::ReadAllBlueprint(std::map<std::string, 
                 return;
             }
             // Posted under the lock, so deliveries keep the order of the counts.
-            queue->Post([bus = signalBus, fired = readBlueprintProgressSignal] { bus->Fire(fired); });
+            queue->Post(
+                [bus = signalBus, fired = readBlueprintProgressSignal] { bus->Fire(fired); });
         }));
     }
     std::exception_ptr tableFailure;

@@ -48,35 +48,37 @@ namespace Quellspan::BlueprintControlFlow {
 class BlueprintReaderManager {
 public:
     // Gives the instance of a table class, or nullptr ("Can not resolve blueprint").
-    using TableResolver =
-        std::function<std::shared_ptr<BlueprintReader::IGenericBlueprintReader>(const Platform::ClassInfo&)>;
+    using TableResolver = std::function<std::shared_ptr<BlueprintReader::IGenericBlueprintReader>(
+        const Platform::ClassInfo&)>;
 
-    using Inject = Platform::Deps<Platform::SignalBus, Tovarin::Scripts::Utilities::LogService::ILogService,
-                                  Platform::DiContainer,
-                                  Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices,
-                                  BlueprintConfig, APIHandler::FetchBlueprintInfo,
-                                  APIHandler::BlueprintDownloader>;
+    using Inject = Platform::Deps<
+        Platform::SignalBus, Tovarin::Scripts::Utilities::LogService::ILogService,
+        Platform::DiContainer, Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices,
+        BlueprintConfig, APIHandler::FetchBlueprintInfo, APIHandler::BlueprintDownloader>;
 
     // The container's form: tables are resolved from `diContainer` (which must outlive this).
-    BlueprintReaderManager(std::shared_ptr<Platform::SignalBus> signalBus,
-                           std::shared_ptr<Tovarin::Scripts::Utilities::LogService::ILogService> logService,
-                           Platform::DiContainer& diContainer,
-                           std::shared_ptr<Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices> userData,
-                           std::shared_ptr<BlueprintConfig> blueprintConfig,
-                           std::shared_ptr<APIHandler::FetchBlueprintInfo> fetchBlueprintInfo,
-                           std::shared_ptr<APIHandler::BlueprintDownloader> blueprintDownloader);
+    BlueprintReaderManager(
+        std::shared_ptr<Platform::SignalBus> signalBus,
+        std::shared_ptr<Tovarin::Scripts::Utilities::LogService::ILogService> logService,
+        Platform::DiContainer& diContainer,
+        std::shared_ptr<Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices> userData,
+        std::shared_ptr<BlueprintConfig> blueprintConfig,
+        std::shared_ptr<APIHandler::FetchBlueprintInfo> fetchBlueprintInfo,
+        std::shared_ptr<APIHandler::BlueprintDownloader> blueprintDownloader);
 
     // A form without a container: the referenced services must outlive this; tables come from
     // `resolver`.
     BlueprintReaderManager(Platform::SignalBus& signalBus,
                            Tovarin::Scripts::Utilities::LogService::ILogService& logService,
                            Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices& userData,
-                           std::shared_ptr<BlueprintConfig> blueprintConfig, TableResolver resolver);
+                           std::shared_ptr<BlueprintConfig> blueprintConfig,
+                           TableResolver resolver);
 
     Platform::Task<> LoadBlueprint();
 
     // Delegates to FetchBlueprintInfo.
-    Platform::Task<std::shared_ptr<APIHandler::BlueprintInfoData>> GetBlueprintInfo(std::string uri);
+    Platform::Task<std::shared_ptr<APIHandler::BlueprintInfoData>> GetBlueprintInfo(
+        std::string uri);
     Platform::Task<bool> IsCachedBlueprintUpToDate(std::string url, std::string hash);
     // Downloads and verifies as in step 3 above; fires the download progress signal.
     Platform::Task<> DownloadBlueprint(std::string url, std::string hash);
@@ -90,7 +92,8 @@ private:
 
     std::shared_ptr<Platform::SignalBus> signalBus;
     std::shared_ptr<Tovarin::Scripts::Utilities::LogService::ILogService> logService;
-    std::shared_ptr<Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices> handleUserDataServices;
+    std::shared_ptr<Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices>
+        handleUserDataServices;
     std::shared_ptr<BlueprintConfig> blueprintConfig;
     std::shared_ptr<APIHandler::FetchBlueprintInfo> fetchBlueprintInfo;
     std::shared_ptr<APIHandler::BlueprintDownloader> blueprintDownloader;

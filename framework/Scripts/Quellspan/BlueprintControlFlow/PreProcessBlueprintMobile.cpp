@@ -46,7 +46,8 @@ std::string PreProcessBlueprintMobile::ReadLocal(const std::string& address) {
         }
         return archive.ReadBytes(*entry);
     }
-    if (address.rfind(kFile, 0) == 0) return Platform::Files::ReadAllBytes(address.substr(kFile.size()));
+    if (address.rfind(kFile, 0) == 0)
+        return Platform::Files::ReadAllBytes(address.substr(kFile.size()));
     return Platform::Files::ReadAllBytes(address);
 }
 
@@ -57,15 +58,18 @@ Platform::Task<> PreProcessBlueprintMobile::LoadStreamAsset() {
     co_await move;
 }
 
-Platform::Task<std::string> PreProcessBlueprintMobile::LoadStreamingAssetMobile(std::string fileName) {
+Platform::Task<std::string> PreProcessBlueprintMobile::LoadStreamingAssetMobile(
+    std::string fileName) {
     CheckName(fileName);
     std::string address = "jar:file://" + ApplicationDataPath() + "!/assets/" + fileName;
     // Named first: g++ 12 may destroy temporaries of a co_await expression twice.
-    Platform::Task<std::string> read = Platform::RunOnWorker([address] { return ReadLocal(address); });
+    Platform::Task<std::string> read =
+        Platform::RunOnWorker([address] { return ReadLocal(address); });
     co_return co_await read;
 }
 
-Platform::Task<std::string> PreProcessBlueprintMobile::LoadStreamingAssetFromWindow(std::string filename) {
+Platform::Task<std::string> PreProcessBlueprintMobile::LoadStreamingAssetFromWindow(
+    std::string filename) {
     CheckName(filename);
     std::string path = ApplicationDataPath() + "/StreamingAssets/" + filename;
     Platform::Console::Log("Load blueprint " + path);
@@ -73,7 +77,8 @@ Platform::Task<std::string> PreProcessBlueprintMobile::LoadStreamingAssetFromWin
     co_return co_await read;
 }
 
-Platform::Task<> PreProcessBlueprintMobile::MoveBlueprintToDevice(std::string fileName, std::string data) {
+Platform::Task<> PreProcessBlueprintMobile::MoveBlueprintToDevice(std::string fileName,
+                                                                  std::string data) {
     CheckName(fileName);
     std::string path = PersistentDataPath() + "/" + fileName;
     Platform::Console::Log("Move Blueprint To " + path);

@@ -19,7 +19,8 @@ enum class BlueprintScope { Client = 0, Server = 1, Both = 2, CLI = 3 };
 struct BlueprintReaderAttribute {
     BlueprintReaderAttribute(std::string dataPath, bool isLoadFromResource = false,
                              BlueprintScope scope = BlueprintScope::Both)
-        : DataPath(std::move(dataPath)), IsLoadFromResource(isLoadFromResource),
+        : DataPath(std::move(dataPath)),
+          IsLoadFromResource(isLoadFromResource),
           BlueprintScope(scope) {}
     std::string DataPath;
     bool IsLoadFromResource;

@@ -7,8 +7,10 @@
 //       .Field("Id", &LevelRecord::Id)
 //       .Field("StarterBehaviour", &LevelRecord::StarterBehaviour)   // a sub-table
 //       .Nested("Spawn", &LevelRecord::Spawn);                       // a nested record
-//   AddBlueprintTable<LevelBlueprint>(reg, "LevelBlueprint", "Game.Scripts.Blueprints.LevelBlueprint",
-//                                     BlueprintReaderAttribute("Level", false, BlueprintScope::Both));
+//   AddBlueprintTable<LevelBlueprint>(reg, "LevelBlueprint",
+//   "Game.Scripts.Blueprints.LevelBlueprint",
+//                                     BlueprintReaderAttribute("Level", false,
+//                                     BlueprintScope::Both));
 //
 // Member order is registration order (then the base class's members). Nested member types must
 // be registered classes themselves. Register before any table is read.

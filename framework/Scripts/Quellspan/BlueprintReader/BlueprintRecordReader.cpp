@@ -95,7 +95,9 @@ BlueprintRecordReader::BlueprintRecordReader(std::type_index blueprintType,
 
 BlueprintRecordReader::~BlueprintRecordReader() = default;
 
-const std::string& BlueprintRecordReader::RequireKey() const { return layout_->RequireKey; }
+const std::string& BlueprintRecordReader::RequireKey() const {
+    return layout_->RequireKey;
+}
 const Platform::ClassInfo& BlueprintRecordReader::RecordType() const {
     return *layout_->recordType;
 }
@@ -122,9 +124,9 @@ Platform::SharedObject BlueprintRecordReader::GetRecord(const CsvRow& row, void*
             const MemberInfo& member = layout.fieldAndProperties[i];
             try {
                 int index = row.IndexOf(member.MemberName);
-                member.SetValue(ref, layout.converters[i]->ConvertFromString(
-                                         row.Cell(static_cast<std::size_t>(index)),
-                                         *member.MemberType));
+                member.SetValue(ref,
+                                layout.converters[i]->ConvertFromString(
+                                    row.Cell(static_cast<std::size_t>(index)), *member.MemberType));
             } catch (const std::exception& e) {
                 std::string message =
                     layout.blueprintName + " - " + member.MemberName + "- " + e.what();

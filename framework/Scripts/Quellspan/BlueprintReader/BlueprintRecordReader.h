@@ -21,8 +21,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "framework/Scripts/Quellspan/BlueprintReader/IBlueprintCollection.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/CsvReader.h"
+#include "framework/Scripts/Quellspan/BlueprintReader/IBlueprintCollection.h"
 #include "platform/core/Registry.h"
 
 namespace Quellspan::BlueprintReader {

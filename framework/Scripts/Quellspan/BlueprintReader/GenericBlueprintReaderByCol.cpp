@@ -13,8 +13,8 @@ void GenericBlueprintReaderByCol::Deserialize(std::string_view rawCsv) {
     auto members = Converter::CsvHelper::GetAllFieldAndProperties(*self.info);
     for (const auto& member : *members) {
         if (!byName.emplace(member.MemberName, &member).second) {
-            throw Platform::DuplicateKeyError("An item with the same key has already been added. Key: " +
-                                              member.MemberName);
+            throw Platform::DuplicateKeyError(
+                "An item with the same key has already been added. Key: " + member.MemberName);
         }
     }
     Converter::CsvReader reader(rawCsv);

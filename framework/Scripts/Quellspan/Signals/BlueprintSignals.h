@@ -27,8 +27,9 @@ public:
     int MaxBlueprint = 0;
     int CurrentProgress = 0;
     float Percent() const override {
-        return MaxBlueprint == 0 ? 0.0f
-                                 : static_cast<float>(CurrentProgress) / static_cast<float>(MaxBlueprint);
+        return MaxBlueprint == 0
+                   ? 0.0f
+                   : static_cast<float>(CurrentProgress) / static_cast<float>(MaxBlueprint);
     }
 };
 

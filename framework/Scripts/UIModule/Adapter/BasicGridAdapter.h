@@ -10,8 +10,8 @@ namespace Tovarin::Scripts::UIModule::Adapter {
 class MyGridItemViewsHolder : public Platform::ViewsHolder {};
 
 template <class TModel, class TView, class TPresenter>
-class BasicGridAdapter : public ItemAdapterCore<TModel, TView, TPresenter,
-                                                Platform::RecyclingGridView, MyGridItemViewsHolder> {
-};
+class BasicGridAdapter
+    : public ItemAdapterCore<TModel, TView, TPresenter, Platform::RecyclingGridView,
+                             MyGridItemViewsHolder> {};
 
 }  // namespace Tovarin::Scripts::UIModule::Adapter

@@ -11,8 +11,8 @@ namespace Tovarin::Scripts::UIModule::Adapter {
 class MyListItemViewsHolder : public Platform::ViewsHolder {};
 
 template <class TModel, class TView, class TPresenter>
-class BasicListAdapter : public ItemAdapterCore<TModel, TView, TPresenter,
-                                                Platform::RecyclingListView, MyListItemViewsHolder> {
-};
+class BasicListAdapter
+    : public ItemAdapterCore<TModel, TView, TPresenter, Platform::RecyclingListView,
+                             MyListItemViewsHolder> {};
 
 }  // namespace Tovarin::Scripts::UIModule::Adapter

@@ -54,8 +54,7 @@ public:
         for (const auto& m : models) names.push_back(Checked(m).TemplateName());
         co_await Core::InitItemAdapter(std::move(models), container);
         for (std::size_t i = 0; i < names.size(); ++i)
-            this->RequestChangeItemSizeAndUpdateLayout(static_cast<int>(i),
-                                                       SizeOf(names[i]));
+            this->RequestChangeItemSizeAndUpdateLayout(static_cast<int>(i), SizeOf(names[i]));
     }
 
     MultipleTemplatesParams params;

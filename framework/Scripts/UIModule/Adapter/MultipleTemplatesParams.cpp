@@ -21,8 +21,8 @@ void MultipleTemplatesParams::Initialize(float defaultItemSize, bool vertical) {
             throw Platform::InvalidOperationError("Item template '" + name +
                                                   "' has no width or height");
         ItemTemplates[name] = itemTemplates[i];
-        ItemSizes[name] = templateControlsDefaultItemSize ? (vertical ? size.y : size.x)
-                                                          : defaultItemSize;
+        ItemSizes[name] =
+            templateControlsDefaultItemSize ? (vertical ? size.y : size.x) : defaultItemSize;
     }
     initialized_ = true;
 }

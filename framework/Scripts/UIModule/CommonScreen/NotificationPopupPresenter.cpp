@@ -23,7 +23,8 @@ Platform::Task<> NotificationPopupPresenter::BindData(NotificationPopupModel) {
 
 void NotificationPopupPresenter::Listen(Platform::Button* button, std::function<void()> fn) {
     if (!button) return;
-    listeners_.push_back({Platform::Handle<Platform::Button>(button), button->OnClick().AddListener(std::move(fn))});
+    listeners_.push_back(
+        {Platform::Handle<Platform::Button>(button), button->OnClick().AddListener(std::move(fn))});
 }
 
 void NotificationPopupPresenter::Init() {
@@ -80,7 +81,9 @@ void NotificationPopupPresenter::OkNoticeAction() {
     if (ok) ok();
 }
 
-NotificationPopupPresenter::~NotificationPopupPresenter() { RemoveListeners(); }
+NotificationPopupPresenter::~NotificationPopupPresenter() {
+    RemoveListeners();
+}
 
 void NotificationPopupPresenter::Dispose() {
     BasePopupPresenter::Dispose();
@@ -96,8 +99,9 @@ void NotificationPopupPresenter::RemoveListeners() {
 void NotificationPopupPresenter::Register(Platform::Registry& registry) {
     NotificationPopupUIView::Register(registry);
     registry
-        .Add<NotificationPopupPresenter>("NotificationPopupPresenter",
-                                         "Tovarin.Scripts.UIModule.CommonScreen.NotificationPopupPresenter")
+        .Add<NotificationPopupPresenter>(
+            "NotificationPopupPresenter",
+            "Tovarin.Scripts.UIModule.CommonScreen.NotificationPopupPresenter")
         .Meta(PopupInfoAttribute("UIPopupNotice", true, false, true));
 }
 

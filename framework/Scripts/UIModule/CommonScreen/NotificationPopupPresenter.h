@@ -30,12 +30,14 @@ class NotificationPopupPresenter
     : public ScreenFlow::BaseScreen::Presenter::BasePopupPresenter<NotificationPopupUIView,
                                                                    NotificationPopupModel> {
 public:
-    using Inject = Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService,
-                                  ::Tovarin::Scripts::Utilities::IAudioService>;
+    using Inject =
+        Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService,
+                       ::Tovarin::Scripts::Utilities::IAudioService>;
 
-    NotificationPopupPresenter(std::shared_ptr<Platform::SignalBus> signalBus,
-                               std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
-                               std::shared_ptr<::Tovarin::Scripts::Utilities::IAudioService> audioService);
+    NotificationPopupPresenter(
+        std::shared_ptr<Platform::SignalBus> signalBus,
+        std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
+        std::shared_ptr<::Tovarin::Scripts::Utilities::IAudioService> audioService);
     ~NotificationPopupPresenter() override;
 
     using BasePopupPresenter::BindData;

@@ -130,7 +130,9 @@ public:
     Platform::Task<> SetView(Platform::Transform* parent) override {
         return BaseUIItemPresenter<TView>::SetView(parent);
     }
-    void SetView(TView* viewInstance) override { BaseUIItemPresenter<TView>::SetView(viewInstance); }
+    void SetView(TView* viewInstance) override {
+        BaseUIItemPresenter<TView>::SetView(viewInstance);
+    }
     void SetView(IUIView* viewInstance) override {
         BaseUIItemPresenter<TView>::SetView(viewInstance);
     }

@@ -52,14 +52,16 @@ void CameraStacker::UpdateCameraStack() {
         for (Platform::GameObject* root : scene->GetRootGameObjects()) {
             for (CameraStacker* s : root->GetComponentsInChildren<CameraStacker>(false)) {
                 if (s == this) continue;
-                if (!s->curCamera) s->curCamera = s->GetGameObject()->GetComponent<Platform::Camera>();
+                if (!s->curCamera)
+                    s->curCamera = s->GetGameObject()->GetComponent<Platform::Camera>();
                 if (s->curCamera) found.push_back(s);
             }
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const CameraStacker* a, const CameraStacker* b) {
-        return a->orderInCameraStack < b->orderInCameraStack;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const CameraStacker* a, const CameraStacker* b) {
+                         return a->orderInCameraStack < b->orderInCameraStack;
+                     });
     if (found == CameraStackers()) return;
     CameraStackers() = std::move(found);
     UpdateCameraStackInternal();
@@ -77,6 +79,8 @@ void CameraStacker::AddToCameraStack(CameraStacker* cameraStacker) {
 }
 
 // The cameras draw in their own depth order; the list only records the stack.
-void CameraStacker::UpdateCameraStackInternal() { RequireBase(); }
+void CameraStacker::UpdateCameraStackInternal() {
+    RequireBase();
+}
 
 }  // namespace Tovarin::Scripts::UIModule::Utilities

@@ -17,10 +17,11 @@ void RegisterUIHelperClasses(Platform::Registry& reg) {
         .Base<Component>()
         .Field("conformX", &SafeArea::conformX)
         .Field("conformY", &SafeArea::conformY);
-    reg.Add<ScaleScreenRatio>("ScaleScreenRatio", "Tovarin.Scripts.UIModule.Utilities.ScaleScreenRatio")
+    reg.Add<ScaleScreenRatio>("ScaleScreenRatio",
+                              "Tovarin.Scripts.UIModule.Utilities.ScaleScreenRatio")
         .Base<Component>();
-    reg.Add<UIStuff::NonDrawingGraphic>("NonDrawingGraphic",
-                                        "Tovarin.Scripts.UIModule.Utilities.UIStuff.NonDrawingGraphic")
+    reg.Add<UIStuff::NonDrawingGraphic>(
+           "NonDrawingGraphic", "Tovarin.Scripts.UIModule.Utilities.UIStuff.NonDrawingGraphic")
         .Base<Graphic>();
     using UILayoutElement::FollowLayoutElementPreferredSize;
     using UILayoutElement::TextLayoutElement;
@@ -34,8 +35,9 @@ void RegisterUIHelperClasses(Platform::Registry& reg) {
         .Field("fitHeight", &FollowLayoutElementPreferredSize::fitHeight)
         .Field("maxValue", &FollowLayoutElementPreferredSize::maxValue)
         .Field("minValue", &FollowLayoutElementPreferredSize::minValue);
-    reg.Add<TextLayoutElement>("TextLayoutElement",
-                               "Tovarin.Scripts.UIModule.Utilities.UILayoutElement.TextLayoutElement")
+    reg.Add<TextLayoutElement>(
+           "TextLayoutElement",
+           "Tovarin.Scripts.UIModule.Utilities.UILayoutElement.TextLayoutElement")
         .Base<Component>()
         .Interface<ILayoutSelfController>()
         .Field("text", &TextLayoutElement::text)

@@ -17,8 +17,8 @@ struct DictionaryExtensions {
     // Adds `valueFunc()` under `key` when absent (the factory runs at most once) and returns the
     // stored value, read back through a lookup on both paths.
     template <class Map, class Key, class F>
-        requires(!IsTask<std::decay_t<std::invoke_result_t<F&>>>::value)
-    static auto& GetOrAdd(Map& dictionary, const Key& key, F&& valueFunc) {
+    requires(!IsTask<std::decay_t<std::invoke_result_t<F&>>>::value) static auto& GetOrAdd(
+        Map& dictionary, const Key& key, F&& valueFunc) {
         if (dictionary.find(key) == dictionary.end()) Add(dictionary, key, valueFunc());
         return Lookup(dictionary, key);
     }
@@ -28,9 +28,8 @@ struct DictionaryExtensions {
     // is not repeated, so a key added meanwhile fails the task with the duplicate-key error and
     // the stored value stays). The dictionary must outlive the task.
     template <class Map, class Key, class F>
-        requires(IsTask<std::decay_t<std::invoke_result_t<F&>>>::value)
-    static Platform::Task<typename Map::mapped_type> GetOrAdd(Map& dictionary, const Key& key,
-                                                              F valueFunc) {
+    requires(IsTask<std::decay_t<std::invoke_result_t<F&>>>::value) static Platform::Task<
+        typename Map::mapped_type> GetOrAdd(Map& dictionary, const Key& key, F valueFunc) {
         return GetOrAddAwaited<Map, Key, F>(dictionary, Key(key), std::move(valueFunc));
     }
 

@@ -41,9 +41,8 @@ struct IterTools {
     template <class A, class B, class C>
     static Sequence<std::tuple<A, B, C>> Zip(const Sequence<A>& first, const Sequence<B>& second,
                                              const Sequence<C>& third) {
-        return Zip(first, second, third, [](const A& a, const B& b, const C& c) {
-            return std::tuple<A, B, C>(a, b, c);
-        });
+        return Zip(first, second, third,
+                   [](const A& a, const B& b, const C& c) { return std::tuple<A, B, C>(a, b, c); });
     }
 
     // Any number of inputs of one element type. Every step advances every input in order, even
@@ -56,8 +55,10 @@ struct IterTools {
         });
     }
     template <class T, class... Rest>
-        requires(sizeof...(Rest) >= 3 && (std::is_same_v<Rest, Sequence<T>> && ...))
-    static Sequence<std::vector<T>> Zip(const Sequence<T>& first, const Rest&... rest) {
+    requires(sizeof...(Rest) >= 3 &&
+             (std::is_same_v<Rest, Sequence<T>> &&
+              ...)) static Sequence<std::vector<T>> Zip(const Sequence<T>& first,
+                                                        const Rest&... rest) {
         return Zip(std::vector<Sequence<T>>{first, rest...});
     }
 

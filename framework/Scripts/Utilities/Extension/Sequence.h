@@ -23,7 +23,9 @@ public:
     virtual bool MoveNext() = 0;
     // The element of the last successful MoveNext.
     virtual const T& Current() const = 0;
-    virtual void Reset() { throw Platform::NotSupportedError("Specified method is not supported."); }
+    virtual void Reset() {
+        throw Platform::NotSupportedError("Specified method is not supported.");
+    }
 };
 
 template <class T>
@@ -51,9 +53,8 @@ public:
     // A generator: `next` fills its argument and returns true while elements remain. `start`
     // makes a fresh `next` for every walk.
     static Sequence Generate(std::function<std::function<bool(T&)>()> start) {
-        return Sequence([start] {
-            return std::unique_ptr<IEnumerator<T>>(new GeneratorEnumerator(start()));
-        });
+        return Sequence(
+            [start] { return std::unique_ptr<IEnumerator<T>>(new GeneratorEnumerator(start())); });
     }
 
     std::unique_ptr<IEnumerator<T>> GetEnumerator() const { return factory_(); }

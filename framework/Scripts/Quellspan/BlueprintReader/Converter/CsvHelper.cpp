@@ -37,8 +37,7 @@ std::shared_ptr<const std::vector<MemberInfo>> CsvHelper::GetAllFieldAndProperti
         if (!field->IsPublic()) continue;
         const auto* record = field->GetMeta<BlueprintMemberRecord>();
         if (record == nullptr) {
-            throw Platform::NotSupportedError("Member " + field->Name() + " of " +
-                                              type.FullName() +
+            throw Platform::NotSupportedError("Member " + field->Name() + " of " + type.FullName() +
                                               " was not registered as a table member");
         }
         list->push_back(MemberInfo{field->Name(), record->type, field, record});
@@ -77,7 +76,8 @@ std::string CsvHelper::TypeName(std::type_index type) {
     return Platform::Registry::TypeDisplayName(type);
 }
 
-CustomTypeConverterAttribute::CustomTypeConverterAttribute(const Platform::ClassInfo& converterClass) {
+CustomTypeConverterAttribute::CustomTypeConverterAttribute(
+    const Platform::ClassInfo& converterClass) {
     const Platform::Registry& registry = converterClass.Owner();
     const Platform::ClassInfo* contract = registry.Find<ICustomTypeConverter>();
     if (contract == nullptr || !converterClass.IsAssignableTo(*contract)) {

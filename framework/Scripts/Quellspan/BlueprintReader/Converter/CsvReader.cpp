@@ -41,8 +41,9 @@ int CsvRow::IndexOf(std::string_view name) const {
                                         "' does not exist in the header.");
     }
     if (index == -2) {
-        throw Platform::InvalidOperationError("Field with name '" + std::string(name) +
-                                              "' is ambiguous: the header holds it more than once.");
+        throw Platform::InvalidOperationError(
+            "Field with name '" + std::string(name) +
+            "' is ambiguous: the header holds it more than once.");
     }
     return index;
 }
@@ -60,7 +61,9 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
     row_.cells_.clear();
 }
 
-bool CsvReader::Read() { return ParseRecord(false); }
+bool CsvReader::Read() {
+    return ParseRecord(false);
+}
 
 bool CsvReader::ParseRecord(bool skipWhiteLines) {
     const char* const data = text_.data();

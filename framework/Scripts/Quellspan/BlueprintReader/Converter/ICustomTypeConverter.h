@@ -32,9 +32,9 @@ public:
         if constexpr (std::is_base_of_v<ICustomTypeConverter, T>) {
             return CustomTypeConverterAttribute(std::make_shared<T>(std::forward<Args>(args)...));
         } else {
-            throw Platform::InvalidOperationError(
-                "Type '" + Platform::Registry::TypeDisplayName(typeid(T)) +
-                "' does not implement ITypeConverter");
+            throw Platform::InvalidOperationError("Type '" +
+                                                  Platform::Registry::TypeDisplayName(typeid(T)) +
+                                                  "' does not implement ITypeConverter");
         }
     }
     std::shared_ptr<ICustomTypeConverter> TypeConverter;

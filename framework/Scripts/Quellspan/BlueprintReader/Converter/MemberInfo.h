@@ -40,7 +40,9 @@ struct MemberInfo {
             Record->reset(target);
         }
     }
-    void* Address(Platform::ObjectRef object) const { return Record->address(Field->Adjust(object)); }
+    void* Address(Platform::ObjectRef object) const {
+        return Record->address(Field->Adjust(object));
+    }
     template <class A>
     bool IsDefined() const {
         return Field->GetMeta<A>() != nullptr;

@@ -73,16 +73,29 @@ std::shared_ptr<ITypeConverter> TypeConverterCache::GetConverter(const TypeDescr
             lock.lock();
             break;
         }
-        case TypeShape::Array: made = std::make_shared<ArrayGenericConverter>(','); break;
+        case TypeShape::Array:
+            made = std::make_shared<ArrayGenericConverter>(',');
+            break;
         case TypeShape::Dictionary:
             made = std::make_shared<DictionaryGenericConverter>(',', ':');
             break;
-        case TypeShape::List: made = std::make_shared<ListGenericConverter>(','); break;
-        case TypeShape::Vector2: made = std::make_shared<Vector2Converter>('|'); break;
-        case TypeShape::Vector3: made = std::make_shared<Vector3Converter>('|'); break;
-        case TypeShape::Pair: made = std::make_shared<PairGenericConverter>(':'); break;
-        case TypeShape::Tuple3: made = std::make_shared<Tuple3GenericConverter>(':'); break;
-        default: break;
+        case TypeShape::List:
+            made = std::make_shared<ListGenericConverter>(',');
+            break;
+        case TypeShape::Vector2:
+            made = std::make_shared<Vector2Converter>('|');
+            break;
+        case TypeShape::Vector3:
+            made = std::make_shared<Vector3Converter>('|');
+            break;
+        case TypeShape::Pair:
+            made = std::make_shared<PairGenericConverter>(':');
+            break;
+        case TypeShape::Tuple3:
+            made = std::make_shared<Tuple3GenericConverter>(':');
+            break;
+        default:
+            break;
     }
     if (made) {
         // Two threads may both make one; the first stored wins.

@@ -51,10 +51,11 @@ public:
 
         template <class T>
         static ScreenClass Of() {
-            return ScreenClass{typeid(T), ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(T)),
-                               [](Platform::DiContainer& c) -> PresenterPtr {
-                                   return BaseScreen::Presenter::ScreenPresenterFactory::Create<T>(c);
-                               }};
+            return ScreenClass{
+                typeid(T), ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(T)),
+                [](Platform::DiContainer& c) -> PresenterPtr {
+                    return BaseScreen::Presenter::ScreenPresenterFactory::Create<T>(c);
+                }};
         }
     };
 
@@ -69,7 +70,8 @@ public:
     Platform::Task<std::shared_ptr<T>> OpenScreen() {
         std::shared_ptr<T> p = co_await GetScreen<T>();
         if (!p) {
-            Platform::Console::Error("The " + ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(T)) +
+            Platform::Console::Error("The " +
+                                     ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(T)) +
                                      " screen does not exist");
             co_return nullptr;
         }
@@ -80,9 +82,9 @@ public:
     Platform::Task<std::shared_ptr<TPresenter>> OpenScreen(TModel model) {
         std::shared_ptr<TPresenter> p = co_await GetScreen<TPresenter>();
         if (!p) {
-            Platform::Console::Error("The " +
-                                     ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(TPresenter)) +
-                                     " screen does not exist");
+            Platform::Console::Error(
+                "The " + ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(TPresenter)) +
+                " screen does not exist");
             co_return nullptr;
         }
         p->SetViewParent(RootOf(*p));
@@ -108,7 +110,8 @@ public:
     virtual const Platform::ReactiveProperty<PresenterPtr>& CurrentActiveScreen() const = 0;
 
     // The root a presenter's view belongs under (overlay root for overlay popups).
-    virtual Platform::Transform* RootOf(const BaseScreen::Presenter::IScreenPresenter& presenter) const = 0;
+    virtual Platform::Transform* RootOf(
+        const BaseScreen::Presenter::IScreenPresenter& presenter) const = 0;
 };
 
 }  // namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers

@@ -13,7 +13,9 @@ void RootUICanvas::Awake() {
 }
 
 void RootUICanvas::Register(Platform::Registry& registry) {
-    registry.Add<RootUICanvas>("RootUICanvas", "Tovarin.Scripts.UIModule.ScreenFlow.Managers.RootUICanvas")
+    registry
+        .Add<RootUICanvas>("RootUICanvas",
+                           "Tovarin.Scripts.UIModule.ScreenFlow.Managers.RootUICanvas")
         .Base<Platform::Component>()
         .Field("rootUIShowTransform", &RootUICanvas::rootUIShowTransform)
         .Field("rootUIClosedTransform", &RootUICanvas::rootUIClosedTransform)

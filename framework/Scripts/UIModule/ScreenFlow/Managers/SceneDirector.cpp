@@ -14,8 +14,10 @@ using namespace Signals;
 SceneDirector::SceneDirector(std::shared_ptr<Platform::SignalBus> signalBus,
                              std::shared_ptr<AssetLibrary::IGameAssets> gameAssets)
     : signalBus_(std::move(signalBus)), gameAssets_(std::move(gameAssets)) {
-    if (!signalBus_) throw Platform::ArgumentMissingError("the scene director needs the signal bus");
-    if (!gameAssets_) throw Platform::ArgumentMissingError("the scene director needs the asset library");
+    if (!signalBus_)
+        throw Platform::ArgumentMissingError("the scene director needs the signal bus");
+    if (!gameAssets_)
+        throw Platform::ArgumentMissingError("the scene director needs the asset library");
 }
 
 Platform::Task<SceneDirector::SceneResult> SceneDirector::LoadSingleSceneAsync(
@@ -46,7 +48,9 @@ Platform::Task<SceneDirector::SceneResult> SceneDirector::LoadSingleSceneByKeyAs
 
 Platform::Task<> SceneDirector::UnloadWhenLive(SceneResult loaded, std::string lastScene) {
     auto handle = loaded->SceneHandle();
-    std::function<bool()> live = [loaded, handle] { return loaded->IsActivated() || !handle.IsAlive(); };
+    std::function<bool()> live = [loaded, handle] {
+        return loaded->IsActivated() || !handle.IsAlive();
+    };
     co_await Platform::WaitUntil(live);
     co_await UnloadSceneAsync(lastScene);
 }
@@ -65,8 +69,8 @@ Platform::Task<SceneDirector::SceneResult> SceneDirector::ReloadCurrentScene() {
     signalBus_->Fire(StartLoadingNewSceneSignal{{scene}, {scene}, scene});
     // The engine never unloads its last loaded scene: an empty stand-in holds the place while
     // the scene is away (the single-mode load replaces it).
-    if (auto* app = Platform::Application::Current(); app && app->Scenes().SceneCount() == 1 &&
-                                                      app->Scenes().GetSceneByName(scene))
+    if (auto* app = Platform::Application::Current();
+        app && app->Scenes().SceneCount() == 1 && app->Scenes().GetSceneByName(scene))
         app->Scenes().CreateScene(scene + " (reloading)");
     auto unload = gameAssets_->UnloadSceneAsync(scene);
     if (unload.IsValid()) co_await unload.ToTask();
@@ -83,7 +87,8 @@ Platform::Task<> Await(std::shared_ptr<Platform::SceneOperation> op) {
     Platform::TaskCompletionSource<> done;
     op->OnCompleted([done](Platform::SceneOperation& o) {
         if (o.Failed())
-            done.TrySetException(std::make_exception_ptr(Platform::InvalidOperationError(o.Error())));
+            done.TrySetException(
+                std::make_exception_ptr(Platform::InvalidOperationError(o.Error())));
         else
             done.TrySetResult();
     });
@@ -111,12 +116,13 @@ Platform::Task<> SceneDirector::LoadMultipleSceneAsync(std::string activesScene,
     std::vector<AssetLibrary::AssetHandle<AssetLibrary::SceneInstance>> loads;
     for (std::size_t i = 0; i < sceneNames.size(); ++i)
         loads.push_back(gameAssets_->LoadSceneAsync(
-            sceneNames[i], i == 0 ? Platform::LoadSceneMode::Single : Platform::LoadSceneMode::Additive,
-            true));
+            sceneNames[i],
+            i == 0 ? Platform::LoadSceneMode::Single : Platform::LoadSceneMode::Additive, true));
     if (!lastScene.empty()) gameAssets_->UnloadUnusedAssets(lastScene).Forget();
     for (auto& load : loads) co_await load.ToTask();
     if (auto* app = Platform::Application::Current())
-        if (auto* scene = app->Scenes().GetSceneByName(activesScene)) app->Scenes().SetActiveScene(scene);
+        if (auto* scene = app->Scenes().GetSceneByName(activesScene))
+            app->Scenes().SetActiveScene(scene);
     signalBus_->Fire(FinishLoadingNewSceneSignal{{lastScene}, sceneNames, activesScene});
 }
 

@@ -28,21 +28,27 @@ using BaseScreen::View::IScreenView;
 
 namespace {
 
-bool IsPopup(const IScreenPresenter& p) { return dynamic_cast<const IPopupPresenter*>(&p) != nullptr; }
+bool IsPopup(const IScreenPresenter& p) {
+    return dynamic_cast<const IPopupPresenter*>(&p) != nullptr;
+}
 
 }  // namespace
 
-ScreenManager::ScreenManager(std::shared_ptr<Platform::SignalBus> signalBus,
-                             std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
-                             std::shared_ptr<AssetLibrary::IGameAssets> gameAssets) {
+ScreenManager::ScreenManager(
+    std::shared_ptr<Platform::SignalBus> signalBus,
+    std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
+    std::shared_ptr<AssetLibrary::IGameAssets> gameAssets) {
     Init(std::move(signalBus), std::move(logService), std::move(gameAssets));
 }
 
-ScreenManager::~ScreenManager() { Dispose(); }
+ScreenManager::~ScreenManager() {
+    Dispose();
+}
 
-void ScreenManager::Init(std::shared_ptr<Platform::SignalBus> signalBus,
-                         std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
-                         std::shared_ptr<AssetLibrary::IGameAssets> gameAssets) {
+void ScreenManager::Init(
+    std::shared_ptr<Platform::SignalBus> signalBus,
+    std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
+    std::shared_ptr<AssetLibrary::IGameAssets> gameAssets) {
     Dispose();
     signalBus_ = std::move(signalBus);
     logService_ = std::move(logService);
@@ -50,8 +56,10 @@ void ScreenManager::Init(std::shared_ptr<Platform::SignalBus> signalBus,
     activeScreens_.clear();
     typeToLoadedScreenPresenter_.clear();
     typeToPendingScreen_.clear();
-    if (!signalBus_) throw Platform::ArgumentMissingError("the screen manager needs the signal bus");
-    tokens_.push_back(signalBus_->Subscribe<StartLoadingNewSceneSignal>([this] { CleanUpAllScreen(); }));
+    if (!signalBus_)
+        throw Platform::ArgumentMissingError("the screen manager needs the signal bus");
+    tokens_.push_back(
+        signalBus_->Subscribe<StartLoadingNewSceneSignal>([this] { CleanUpAllScreen(); }));
     tokens_.push_back(signalBus_->Subscribe<ScreenShowSignal>(
         [this](const ScreenShowSignal& s) { OnShowScreen(s); }));
     tokens_.push_back(signalBus_->Subscribe<ScreenCloseSignal>(
@@ -71,7 +79,9 @@ void ScreenManager::Dispose() {
 }
 
 Platform::DiContainer* ScreenManager::CurrentContainer() {
-    if (auto* c = ::Tovarin::Scripts::Utilities::Extension::ContainerBindingUtils::GetCurrentContainer()) return c;
+    if (auto* c =
+            ::Tovarin::Scripts::Utilities::Extension::ContainerBindingUtils::GetCurrentContainer())
+        return c;
     Platform::ProjectContext* project = Platform::ProjectContext::Current();
     if (!project) return nullptr;
     if (auto* app = Platform::Application::Current()) {
@@ -83,8 +93,12 @@ Platform::DiContainer* ScreenManager::CurrentContainer() {
     return &project->Container();
 }
 
-Managers::RootUICanvas* ScreenManager::RootUICanvas() const { return canvas_.Get(); }
-void ScreenManager::SetRootUICanvas(Managers::RootUICanvas* canvas) { canvas_ = canvas; }
+Managers::RootUICanvas* ScreenManager::RootUICanvas() const {
+    return canvas_.Get();
+}
+void ScreenManager::SetRootUICanvas(Managers::RootUICanvas* canvas) {
+    canvas_ = canvas;
+}
 
 Platform::Transform* ScreenManager::RootOf(const IScreenPresenter& presenter) const {
     if (IsPopup(presenter)) {
@@ -94,7 +108,8 @@ Platform::Transform* ScreenManager::RootOf(const IScreenPresenter& presenter) co
     return CurrentRootScreen();
 }
 
-Platform::Task<ScreenManager::PresenterPtr> ScreenManager::GetScreen(const ScreenClass& screenClass) {
+Platform::Task<ScreenManager::PresenterPtr> ScreenManager::GetScreen(
+    const ScreenClass& screenClass) {
     const std::type_index type = screenClass.type;
     if (auto it = typeToLoadedScreenPresenter_.find(type); it != typeToLoadedScreenPresenter_.end())
         co_return it->second;
@@ -133,8 +148,10 @@ Platform::Task<ScreenManager::PresenterPtr> ScreenManager::Create(ScreenClass sc
     if (!info)
         throw Platform::KeyNotFoundError(screenClass.name +
                                          " has no ScreenInfoAttribute (its view key is unknown)");
-    if (!gameAssets_) throw Platform::InvalidOperationError("the screen manager has no asset library");
-    auto handle = gameAssets_->LoadAssetAsync<Platform::GameObject>(info->AssetScreenPath, true, "");
+    if (!gameAssets_)
+        throw Platform::InvalidOperationError("the screen manager has no asset library");
+    auto handle =
+        gameAssets_->LoadAssetAsync<Platform::GameObject>(info->AssetScreenPath, true, "");
     if (!handle.IsValid())
         throw Platform::KeyNotFoundError("the view " + info->AssetScreenPath + " of " +
                                          screenClass.name + " cannot be loaded");
@@ -142,7 +159,8 @@ Platform::Task<ScreenManager::PresenterPtr> ScreenManager::Create(ScreenClass sc
     if (!viewTemplate)
         throw Platform::KeyNotFoundError("the view " + info->AssetScreenPath + " of " +
                                          screenClass.name + " gave no object");
-    Platform::GameObject* copy = Platform::Object::Instantiate(viewTemplate.get(), RootOf(*presenter));
+    Platform::GameObject* copy =
+        Platform::Object::Instantiate(viewTemplate.get(), RootOf(*presenter));
     auto* view = copy ? copy->GetComponent<IScreenView>() : nullptr;
     if (!view) {
         if (copy) Platform::Object::DestroyImmediate(copy);
@@ -267,7 +285,8 @@ void ScreenManager::OnManualInitScreen(const ManualInitScreenSignal& signal) {
     if (typeToLoadedScreenPresenter_.contains(type)) return;
     typeToLoadedScreenPresenter_.insert_or_assign(type, presenter);
     auto info = BaseScreen::Presenter::FindScreenInfo(type);
-    const std::string key = info ? info->AssetScreenPath : ::UIModule::ScreenFlow::ScreenHelper::SimpleName(type);
+    const std::string key =
+        info ? info->AssetScreenPath : ::UIModule::ScreenFlow::ScreenHelper::SimpleName(type);
     Platform::Transform* root = CurrentRootScreen();
     Platform::Transform* child = nullptr;
     if (root)
@@ -279,7 +298,8 @@ void ScreenManager::OnManualInitScreen(const ManualInitScreenSignal& signal) {
     IScreenView* view = child ? child->GetComponent<IScreenView>() : nullptr;
     if (!view) {
         if (logService_)
-            logService_->Error("The " + key + " object may be not instantiated in the RootUICanvas!!!");
+            logService_->Error("The " + key +
+                               " object may be not instantiated in the RootUICanvas!!!");
         return;
     }
     presenter->SetView(view);

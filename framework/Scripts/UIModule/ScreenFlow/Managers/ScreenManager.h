@@ -46,14 +46,16 @@ class ScreenManager : public Platform::Component,
                       public IScreenManager,
                       public Platform::IDisposableHook {
 public:
-    using Inject = Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService,
-                                  AssetLibrary::IGameAssets>;
+    using Inject =
+        Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService,
+                       AssetLibrary::IGameAssets>;
     using Interfaces = Platform::Interfaces<IScreenManager>;
 
     ScreenManager() = default;
-    ScreenManager(std::shared_ptr<Platform::SignalBus> signalBus,
-                  std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
-                  std::shared_ptr<AssetLibrary::IGameAssets> gameAssets);
+    ScreenManager(
+        std::shared_ptr<Platform::SignalBus> signalBus,
+        std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
+        std::shared_ptr<AssetLibrary::IGameAssets> gameAssets);
     ScreenManager(const ScreenManager&) = delete;
     ~ScreenManager() override;
 
@@ -89,7 +91,8 @@ public:
     const Platform::ReactiveProperty<PresenterPtr>& CurrentActiveScreen() const override {
         return currentActiveScreen_;
     }
-    Platform::Transform* RootOf(const BaseScreen::Presenter::IScreenPresenter& presenter) const override;
+    Platform::Transform* RootOf(
+        const BaseScreen::Presenter::IScreenPresenter& presenter) const override;
 
     // The stack, bottom first (a copy), and the presenter that was current before the last show.
     std::vector<PresenterPtr> ActiveScreens() const { return activeScreens_; }

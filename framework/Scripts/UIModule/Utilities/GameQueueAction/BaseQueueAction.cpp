@@ -29,13 +29,15 @@ void BaseQueueAction::Execute() {
             co_await Platform::Delay(seconds, Platform::ClockKind::Unscaled);
             static_cast<BaseQueueAction&>(*self).Action();
         }(shared_from_this(), delay_)
-            .Forget();
+                                                                          .Forget();
     } else {
         Action();
     }
 }
 
-void BaseQueueAction::Action() { Invoke(onStart_); }
+void BaseQueueAction::Action() {
+    Invoke(onStart_);
+}
 
 void BaseQueueAction::Complete() {
     Invoke(onComplete_);

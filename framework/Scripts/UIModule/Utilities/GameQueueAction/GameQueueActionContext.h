@@ -28,7 +28,8 @@ namespace Tovarin::Scripts::UIModule::Utilities::GameQueueAction {
 
 struct GameQueueActionParam {
     static constexpr const char* SHOW_POPUP_LOGIN_REWARD_ACTION = "ShowPopupLoginRewardAction";
-    static constexpr const char* PLAY_FILLUP_LEAGUE_PROGRESS_ACTION = "PlayFillUpLeagueProgressAction";
+    static constexpr const char* PLAY_FILLUP_LEAGUE_PROGRESS_ACTION =
+        "PlayFillUpLeagueProgressAction";
     static constexpr const char* PLAY_LEADERBOARD_SHORTCUT_ACTION = "PlayLeaderBoardShortCutAction";
     static constexpr const char* PLAY_NEW_CHEST_ACTION = "PlayNewChestAction";
     static constexpr const char* PLAY_NEW_STAR_CHEST_ACTION = "PlayNewStarChestAction";
@@ -48,7 +49,8 @@ public:
         : gameQueueActionServices(std::move(services)), screenManager(std::move(screenManager)) {}
 
     template <class TPresenter>
-    ActionPtr AddScreenToQueueAction(const std::string& actionId = "", const std::string& location = "") {
+    ActionPtr AddScreenToQueueAction(const std::string& actionId = "",
+                                     const std::string& location = "") {
         return Queue(std::make_shared<ShowPopupQueueAction<TPresenter>>(
             screenManager, IdFor<TPresenter>(actionId), GetCurrentLocation(location)));
     }
@@ -76,7 +78,8 @@ public:
     }
 
     ActionPtr AddCommonActionToQueueAction(ActionCallback callback, const std::string& actionId,
-                                           const std::string& location, bool autoHandleComplete = true) {
+                                           const std::string& location,
+                                           bool autoHandleComplete = true) {
         auto action = std::make_shared<BaseQueueAction>(actionId, location);
         action->SubscribeOnStart([callback, autoHandleComplete](IGameQueueAction& a) {
             if (callback) callback(a);
@@ -109,7 +112,8 @@ private:
     template <class TPresenter>
     static std::string IdFor(const std::string& actionId) {
         return actionId.empty()
-                   ? "ShowScreen_" + ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(TPresenter))
+                   ? "ShowScreen_" +
+                         ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(TPresenter))
                    : actionId;
     }
     std::string GetCurrentLocation(const std::string& location) const {

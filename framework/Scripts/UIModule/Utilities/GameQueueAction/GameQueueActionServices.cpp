@@ -9,7 +9,8 @@ namespace Tovarin::Scripts::UIModule::Utilities::GameQueueAction {
 GameQueueActionServices::GameQueueActionServices(
     std::shared_ptr<ScreenFlow::Managers::IScreenManager> screenManager)
     : screenManager_(std::move(screenManager)) {
-    if (!screenManager_) throw Platform::ArgumentMissingError("the UI queue needs the screen manager");
+    if (!screenManager_)
+        throw Platform::ArgumentMissingError("the UI queue needs the screen manager");
     Instance = this;
     // Delivers the present value at once, then every change of the current screen.
     subscription_ = screenManager_->CurrentActiveScreen().Subscribe(
@@ -34,7 +35,7 @@ void GameQueueActionServices::OnStartAtLocation(
         co_await Platform::NextFrame();
         if (auto a = alive.lock(); a && *a) self->Dequeue(location);
     }(alive_, this, curLocation_)
-        .Forget();
+                                    .Forget();
 }
 
 void GameQueueActionServices::Dequeue(const std::string& location) {
@@ -56,12 +57,13 @@ void GameQueueActionServices::Dequeue(const std::string& location) {
             if (found == queueActions_.end()) return;
             std::erase_if(found->second, [raw](const ActionPtr& a) { return a.get() == raw; });
         };
-        action->SubscribeOnComplete([this, alive, removeFromList, location](IGameQueueAction& done) {
-            if (auto a = alive.lock(); !a || !*a) return;
-            trackUnCompleteActions_.erase(done.actionId());
-            removeFromList();
-            Dequeue(location);
-        });
+        action->SubscribeOnComplete(
+            [this, alive, removeFromList, location](IGameQueueAction& done) {
+                if (auto a = alive.lock(); !a || !*a) return;
+                trackUnCompleteActions_.erase(done.actionId());
+                removeFromList();
+                Dequeue(location);
+            });
         action->SubscribeOnStart([alive, removeFromList](IGameQueueAction&) {
             if (auto a = alive.lock(); !a || !*a) return;
             removeFromList();

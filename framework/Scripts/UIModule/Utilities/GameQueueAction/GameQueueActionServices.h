@@ -42,7 +42,9 @@ public:
     GameQueueActionServices& operator=(const GameQueueActionServices&) = delete;
 
     bool Insert(const std::string& location, ActionPtr action, int index = -1);
-    void Append(const std::string& location, ActionPtr action) { Insert(location, std::move(action)); }
+    void Append(const std::string& location, ActionPtr action) {
+        Insert(location, std::move(action));
+    }
     void Append(ActionPtr action);
     bool Remove(const IGameQueueAction& action);
     void UpdateIndexInQueue(const ActionPtr& action, int index);
@@ -50,7 +52,9 @@ public:
     const std::string& CurrentLocation() const { return curLocation_; }
     // The waiting actions of a location, in order.
     std::vector<ActionPtr> Waiting(const std::string& location) const;
-    bool IsTracked(const std::string& actionId) const { return trackUnCompleteActions_.contains(actionId); }
+    bool IsTracked(const std::string& actionId) const {
+        return trackUnCompleteActions_.contains(actionId);
+    }
 
 private:
     void OnStartAtLocation(const ScreenFlow::Managers::IScreenManager::PresenterPtr& currentScreen);

@@ -8,8 +8,8 @@ PlayTimelineQueueAction::PlayTimelineQueueAction(UIStuff::ScreenTimelinePlayer* 
 
 void PlayTimelineQueueAction::Execute() {
     if (auto* player = timeline.Get(); player && stopListener_ == 0) {
-        stopListener_ = player->stopped.Add(
-            [this](UIStuff::ScreenTimelinePlayer* p) { OnTimelineStop(p); });
+        stopListener_ =
+            player->stopped.Add([this](UIStuff::ScreenTimelinePlayer* p) { OnTimelineStop(p); });
         // Out of the queue's list once started: the player's listener must keep us alive.
         keepWhilePlaying_ = shared_from_this();
     }
@@ -27,7 +27,9 @@ void PlayTimelineQueueAction::Action() {
     player->Play();
 }
 
-void PlayTimelineQueueAction::OnTimelineStop(UIStuff::ScreenTimelinePlayer*) { Complete(); }
+void PlayTimelineQueueAction::OnTimelineStop(UIStuff::ScreenTimelinePlayer*) {
+    Complete();
+}
 
 void PlayTimelineQueueAction::Dispose() {
     auto keep = shared_from_this();

@@ -35,11 +35,13 @@ private:
             presenter = co_await screenManager->template OpenScreen<T>();
         } else {
             auto model = std::static_pointer_cast<TModel>(state());
-            presenter = co_await screenManager->template OpenScreen<T, TModel>(model ? *model : TModel{});
+            presenter =
+                co_await screenManager->template OpenScreen<T, TModel>(model ? *model : TModel{});
         }
         if (presenter) {
             // Checked once per frame.
-            while (presenter->ScreenStatus() == ScreenFlow::BaseScreen::Presenter::ScreenStatus::Opened)
+            while (presenter->ScreenStatus() ==
+                   ScreenFlow::BaseScreen::Presenter::ScreenStatus::Opened)
                 co_await Platform::NextFrame();
         }
         Complete();

@@ -60,11 +60,13 @@ Platform::Task<> LoadImageHelper::Send(std::string url, std::shared_ptr<Download
         Platform::HttpResult result = co_await get;
         if (result.Succeeded()) {
             const auto* bytes = reinterpret_cast<const std::byte*>(result.Body.data());
-            download->texture = Texture2D::LoadPng(std::span<const std::byte>(bytes, result.Body.size()));
+            download->texture =
+                Texture2D::LoadPng(std::span<const std::byte>(bytes, result.Body.size()));
             download->succeeded = download->texture != nullptr;
             if (!download->succeeded) download->error = "No picture at " + url;
         } else {
-            download->error = result.Message.empty() ? Platform::ToString(result.Error) : result.Message;
+            download->error =
+                result.Message.empty() ? Platform::ToString(result.Error) : result.Message;
         }
     } catch (const std::exception& e) {
         download->error = e.what();
@@ -148,14 +150,13 @@ Platform::Task<> LoadImageHelper::LoadSpriteFromUrl(
     const bool preserve = imageComponent->preserveAspect;
     const float alpha = imageComponent->GetColor().a;
     imageComponent->preserveAspect = true;
-    imageComponent->SetColor(
-        Ext::CloneAndSetAlpha(
-            imageComponent->GetColor(), 0));
+    imageComponent->SetColor(Ext::CloneAndSetAlpha(imageComponent->GetColor(), 0));
 
     auto spawn = objectPoolManager_->Spawn(iconLoadingAssetPath_, imageComponent->GetTransform());
     Platform::GameObject* icon = co_await spawn;
     Platform::Handle<Platform::GameObject> iconHandle = icon;
-    if (onLoadingIconLoaded) onLoadingIconLoaded(icon ? icon->GetComponent<Platform::Image>() : nullptr);
+    if (onLoadingIconLoaded)
+        onLoadingIconLoaded(icon ? icon->GetComponent<Platform::Image>() : nullptr);
 
     std::shared_ptr<Sprite> sprite = co_await download;
     if (!sprite) co_return;
@@ -167,8 +168,7 @@ Platform::Task<> LoadImageHelper::LoadSpriteFromUrl(
     auto* app = Platform::Application::Current();
     auto* tweens = app ? app->Services().TryGet<Platform::TweenManager>() : nullptr;
     if (!tweens) {
-        target->SetColor(Ext::CloneAndSetAlpha(
-            target->GetColor(), alpha));
+        target->SetColor(Ext::CloneAndSetAlpha(target->GetColor(), alpha));
         co_return;
     }
     Platform::Tweens::Fade(

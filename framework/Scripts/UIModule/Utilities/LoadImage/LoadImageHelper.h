@@ -87,8 +87,8 @@ private:
     Platform::Task<std::shared_ptr<Platform::Texture2D>> DownloadTextureFromUrlInternal(
         std::string url);
     Platform::Task<std::shared_ptr<Platform::Sprite>> DownloadSpriteInternal(std::string url);
-    void CacheSpriteWhenDownloadTextextComplete(const std::string& url,
-                                                const std::shared_ptr<Platform::Texture2D>& texture);
+    void CacheSpriteWhenDownloadTextextComplete(
+        const std::string& url, const std::shared_ptr<Platform::Texture2D>& texture);
     Platform::Task<> Send(std::string url, std::shared_ptr<Download> download);
     Platform::Task<std::shared_ptr<Platform::Sprite>> LoadSprite(std::string key);
 
@@ -97,7 +97,8 @@ private:
     std::map<std::string, std::shared_ptr<Download>> downloading_;
     std::shared_ptr<AssetLibrary::IGameAssets> gameAssets_;
     std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logger_;
-    std::shared_ptr<::Tovarin::Scripts::Utilities::ObjectPool::ObjectPoolManager> objectPoolManager_;
+    std::shared_ptr<::Tovarin::Scripts::Utilities::ObjectPool::ObjectPoolManager>
+        objectPoolManager_;
     std::string iconLoadingAssetPath_ = kLoadingIcon;
     std::unique_ptr<Platform::HttpClient> http_;
     int requestsSent_ = 0;

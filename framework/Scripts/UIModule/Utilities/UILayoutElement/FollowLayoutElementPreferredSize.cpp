@@ -38,7 +38,8 @@ void FollowLayoutElementPreferredSize::SetLayoutHorizontal() {
     if (!isValid_ || !fitWidth) return;
     Platform::RectTransform* t = TargetRectTransform();
     if (!t) return;
-    float width = rect_->SizeDelta().x + Platform::LayoutUtility::GetPreferredWidth(t) - t->Size().x;
+    float width =
+        rect_->SizeDelta().x + Platform::LayoutUtility::GetPreferredWidth(t) - t->Size().x;
     if (Approximately(width, rect_->SizeDelta().x)) return;
     rect_->SetSizeWithCurrentAnchors(Platform::RectAxis::Horizontal,
                                      LimitSize(width, minValue.x, maxValue.x));
@@ -48,9 +49,9 @@ void FollowLayoutElementPreferredSize::SetLayoutVertical() {
     if (!isValid_ || !fitHeight) return;
     Platform::RectTransform* t = TargetRectTransform();
     if (!t) return;
-    float height =
-        LimitSize(rect_->SizeDelta().y + Platform::LayoutUtility::GetPreferredHeight(t) - t->Size().y,
-                  minValue.y, maxValue.y);
+    float height = LimitSize(
+        rect_->SizeDelta().y + Platform::LayoutUtility::GetPreferredHeight(t) - t->Size().y,
+        minValue.y, maxValue.y);
     if (Approximately(height, rect_->SizeDelta().y)) return;
     rect_->SetSizeWithCurrentAnchors(Platform::RectAxis::Vertical, height);
 }

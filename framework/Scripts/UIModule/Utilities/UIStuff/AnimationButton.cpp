@@ -68,8 +68,12 @@ void AnimationButton::AnimatePopup() {
         .SetUpdate(true);
 }
 
-void AnimationButton::OnPointerDown(Platform::PointerEventData&) { AnimatePressDown(); }
-void AnimationButton::OnPointerUp(Platform::PointerEventData&) { AnimatePopup(); }
+void AnimationButton::OnPointerDown(Platform::PointerEventData&) {
+    AnimatePressDown();
+}
+void AnimationButton::OnPointerUp(Platform::PointerEventData&) {
+    AnimatePopup();
+}
 
 void AnimationButton::Register(Platform::Registry& registry) {
     registry.Add<AnimationButton>("AnimationButton", "UIModule.Utilities.UIStuff.AnimationButton")

@@ -12,7 +12,10 @@ using ::Tovarin::Scripts::Utilities::ApplicationServices::UpdateTimeAfterFocusSi
 
 AutoCooldownTimer::AutoCooldownTimer(std::shared_ptr<Platform::SignalBus> signalBus, int minMinutes,
                                      int minHours, int minDays)
-    : minDays(minDays), minHours(minHours), minMinutes(minMinutes), signalBus_(std::move(signalBus)) {}
+    : minDays(minDays),
+      minHours(minHours),
+      minMinutes(minMinutes),
+      signalBus_(std::move(signalBus)) {}
 
 AutoCooldownTimer::~AutoCooldownTimer() {
     *alive_ = false;
@@ -27,9 +30,9 @@ std::int64_t AutoCooldownTimer::GetCycleByTime(std::int64_t time) const {
     return 1;
 }
 
-Platform::IDisposable& AutoCooldownTimer::CountDown(std::int64_t cooldownTime,
-                                                    std::function<void(std::int64_t)> onEveryCycleParam,
-                                                    std::function<void()> onCompleteParam) {
+Platform::IDisposable& AutoCooldownTimer::CountDown(
+    std::int64_t cooldownTime, std::function<void(std::int64_t)> onEveryCycleParam,
+    std::function<void()> onCompleteParam) {
     currentCooldownTime_ = cooldownTime;
     onEveryCycle_ = std::move(onEveryCycleParam);
     onComplete_ = std::move(onCompleteParam);
@@ -49,7 +52,7 @@ void AutoCooldownTimer::StartInterval(std::int64_t cycle) {
             if (!self->Tick(cycle)) co_return;
         }
     }(alive_, this, run, cycle)
-        .Forget();
+                                  .Forget();
 }
 
 bool AutoCooldownTimer::Tick(std::int64_t cycle) {

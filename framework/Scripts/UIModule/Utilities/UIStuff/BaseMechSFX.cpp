@@ -24,7 +24,8 @@ void BaseMechSFX::ConvertClipToString() {
 }
 
 void BaseMechSFX::Register(Platform::Registry& registry) {
-    registry.Add<BaseMechSFX>("BaseMechSFX", "Tovarin.Scripts.UIModule.Utilities.UIStuff.BaseMechSFX")
+    registry
+        .Add<BaseMechSFX>("BaseMechSFX", "Tovarin.Scripts.UIModule.Utilities.UIStuff.BaseMechSFX")
         .Base<Platform::Component>()
         .Field("sfxName", &BaseMechSFX::sfxName)
         .Field("obj", &BaseMechSFX::obj);

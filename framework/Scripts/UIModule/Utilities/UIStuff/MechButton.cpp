@@ -32,7 +32,9 @@ void MechButton::SetDefaultParticleActive(bool isActive) {
     SetAll(defaultParticles, isActive);
 }
 
-void MechButton::EnableAppearParticle() { SetAll(appearParticles, true); }
+void MechButton::EnableAppearParticle() {
+    SetAll(appearParticles, true);
+}
 
 void MechButton::SetDisableAllFx() {
     SetAll(appearParticles, false);
@@ -50,6 +52,8 @@ void MechButton::OnPointerEnter(Platform::PointerEventData&) {
     if (isActiveHover && b && b->IsInteractable()) SetAll(hoverParticles, true);
 }
 
-void MechButton::OnPointerExit(Platform::PointerEventData&) { SetAll(hoverParticles, false); }
+void MechButton::OnPointerExit(Platform::PointerEventData&) {
+    SetAll(hoverParticles, false);
+}
 
 }  // namespace Tovarin::Scripts::UIModule::Utilities::UIStuff

@@ -33,8 +33,8 @@ void ScreenTimelinePlayer::OnDestroy() {
 
 void ScreenTimelinePlayer::Apply(float t) {
     auto lerp = [t](float a, float b) { return a + (b - a) * t; };
-    GetTransform()->SetLocalScale({lerp(fromScale.x, toScale.x), lerp(fromScale.y, toScale.y),
-                                   lerp(fromScale.z, toScale.z)});
+    GetTransform()->SetLocalScale(
+        {lerp(fromScale.x, toScale.x), lerp(fromScale.y, toScale.y), lerp(fromScale.z, toScale.z)});
     if (auto* group = GetGameObject()->GetComponent<Platform::CanvasGroup>())
         group->SetAlpha(lerp(fromAlpha, toAlpha));
 }
@@ -53,12 +53,12 @@ void ScreenTimelinePlayer::Play() {
     }
     Platform::Handle<ScreenTimelinePlayer> self(this);
     tween_ = tweens->To([this, self] { return self.IsAlive() ? progress_ : 0.0f; },
-                               [this, self](float v) {
-                                   if (!self.IsAlive()) return;
-                                   progress_ = v;
-                                   Apply(v);
-                               },
-                               1.0f, duration);
+                        [this, self](float v) {
+                            if (!self.IsAlive()) return;
+                            progress_ = v;
+                            Apply(v);
+                        },
+                        1.0f, duration);
     progress_ = 0;
     tween_.SetEase(Platform::Ease::OutQuad)
         .SetUpdate(timeUpdateMode == DirectorUpdateMode::UnscaledGameTime)
@@ -82,8 +82,9 @@ void ScreenTimelinePlayer::Finish() {
 
 void ScreenTimelinePlayer::Register(Platform::Registry& registry) {
     registry
-        .Add<ScreenTimelinePlayer>("ScreenTimelinePlayer",
-                                   "Tovarin.Scripts.UIModule.Utilities.UIStuff.ScreenTimelinePlayer")
+        .Add<ScreenTimelinePlayer>(
+            "ScreenTimelinePlayer",
+            "Tovarin.Scripts.UIModule.Utilities.UIStuff.ScreenTimelinePlayer")
         .Base<Platform::Component>()
         .Field("duration", &ScreenTimelinePlayer::duration)
         .Field("fromScale", &ScreenTimelinePlayer::fromScale)

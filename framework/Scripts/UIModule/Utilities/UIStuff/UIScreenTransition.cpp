@@ -14,7 +14,9 @@ UIScreenTransition::UIScreenTransition(const UIScreenTransition& other)
       lockInput(other.lockInput),
       directorUpdateMode(other.directorUpdateMode) {}
 
-UIScreenTransition::~UIScreenTransition() { Unhook(); }
+UIScreenTransition::~UIScreenTransition() {
+    Unhook();
+}
 
 void UIScreenTransition::OnCloned(const Platform::CloneMap& map) {
     introAnimation = map.Remap(introAnimation);

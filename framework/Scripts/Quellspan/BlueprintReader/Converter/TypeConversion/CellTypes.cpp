@@ -190,7 +190,8 @@ bool ParseGuid(std::string_view text, Guid& out) {
 
 namespace {
 const std::string& JsonText(const Platform::Json& json, const char* what) {
-    if (!json.is_string()) throw Platform::FormatError(std::string("Expected a string for ") + what);
+    if (!json.is_string())
+        throw Platform::FormatError(std::string("Expected a string for ") + what);
     return json.get_ref<const std::string&>();
 }
 }  // namespace
@@ -214,12 +215,16 @@ void from_json(const Platform::Json& json, DateTimeOffset& value) {
     const std::string& text = JsonText(json, "a date");
     if (!ParseDateTimeOffset(text, value)) throw Platform::FormatError("Not a date: " + text);
 }
-void to_json(Platform::Json& json, const Guid& value) { json = value.ToString(); }
+void to_json(Platform::Json& json, const Guid& value) {
+    json = value.ToString();
+}
 void from_json(const Platform::Json& json, Guid& value) {
     const std::string& text = JsonText(json, "a GUID");
     if (!ParseGuid(text, value)) throw Platform::FormatError("Not a GUID: " + text);
 }
-void to_json(Platform::Json& json, const Uri& value) { json = value.text; }
+void to_json(Platform::Json& json, const Uri& value) {
+    json = value.text;
+}
 void from_json(const Platform::Json& json, Uri& value) {
     value.text = JsonText(json, "an address");
 }

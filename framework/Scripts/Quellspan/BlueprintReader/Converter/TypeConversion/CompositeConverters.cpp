@@ -54,7 +54,8 @@ bool ParseFloats(std::string_view text, char delimiter, float (&out)[N], std::st
     }
     for (std::size_t i = 0; i < N; ++i) {
         if (!SingleConverter::TryParse(pieces[i], out[i])) {
-            error = "The input string '" + std::string(pieces[i]) + "' was not in a correct format.";
+            error =
+                "The input string '" + std::string(pieces[i]) + "' was not in a correct format.";
             return false;
         }
     }

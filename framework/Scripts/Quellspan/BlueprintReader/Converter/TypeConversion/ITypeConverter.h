@@ -18,7 +18,8 @@ public:
     virtual ~ITypeConverter() = default;
     // `type` is the member's declared type; empty text is "no text".
     virtual std::any ConvertFromString(std::string_view text, const TypeDescriptor& type) const = 0;
-    virtual std::string ConvertToString(const std::any& value, const TypeDescriptor& type) const = 0;
+    virtual std::string ConvertToString(const std::any& value,
+                                        const TypeDescriptor& type) const = 0;
 };
 
 }  // namespace Quellspan::BlueprintReader::Converter::TypeConversion

@@ -1,13 +1,12 @@
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/TypeConversion/ScalarConverters.h"
 
-#include "platform/core/TextCompare.h"
-
 #include <cctype>
 #include <cstring>
 
 #include "platform/core/Errors.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Registry.h"
+#include "platform/core/TextCompare.h"
 
 namespace Quellspan::BlueprintReader::Converter::TypeConversion {
 namespace {
@@ -27,7 +26,8 @@ template <class T>
 bool ParseInteger(std::string_view text, T& out) {
     text = Trim(text);
     std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        digits.remove_prefix(1);
     if (digits.empty()) return false;
     for (char c : digits) {
         if (c < '0' || c > '9') return false;
@@ -77,7 +77,8 @@ std::vector<std::uint8_t> DecodeBase64(std::string_view text) {
     for (char c : text) {
         if (!IsSpace(c)) clean += c;
     }
-    if (clean.size() % 4 != 0) throw Platform::FormatError("The input is not a valid Base-64 string");
+    if (clean.size() % 4 != 0)
+        throw Platform::FormatError("The input is not a valid Base-64 string");
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i < clean.size(); i += 4) {
         std::uint32_t v = 0;
@@ -284,7 +285,8 @@ std::any EnumConverter::ConvertFromString(std::string_view text, const TypeDescr
     return DefaultTypeConverter::ConvertFromString(text, type);
 }
 
-std::string EnumConverter::ConvertToString(const std::any& value, const TypeDescriptor& type) const {
+std::string EnumConverter::ConvertToString(const std::any& value,
+                                           const TypeDescriptor& type) const {
     if (!value.has_value()) return {};
     std::int64_t number = type.enumToInt(value);
     if (const Platform::ClassInfo* info = EnumInfo(type)) {
@@ -358,7 +360,8 @@ std::any ByteArrayConverter::ConvertFromString(std::string_view text,
     return bytes;
 }
 
-std::string ByteArrayConverter::ConvertToString(const std::any& value, const TypeDescriptor&) const {
+std::string ByteArrayConverter::ConvertToString(const std::any& value,
+                                                const TypeDescriptor&) const {
     if (!value.has_value()) return {};
     const auto& bytes = std::any_cast<const std::vector<std::uint8_t>&>(value);
     if ((options & 2) != 0) return EncodeBase64(bytes);

@@ -11,6 +11,8 @@ std::string DescribeName(std::type_index type) {
 }
 }  // namespace detail
 
-std::string TypeDescriptor::Name() const { return detail::DescribeName(type); }
+std::string TypeDescriptor::Name() const {
+    return detail::DescribeName(type);
+}
 
 }  // namespace Quellspan::BlueprintReader::Converter::TypeConversion

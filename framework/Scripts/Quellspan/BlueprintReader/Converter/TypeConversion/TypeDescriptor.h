@@ -11,12 +11,12 @@
 // A std::any that holds no value is "no value" throughout the converters.
 #include <any>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
-#include <deque>
-#include <list>
 #include <string>
 #include <tuple>
 #include <typeindex>
@@ -170,7 +170,8 @@ template <class Tuple>
 std::vector<const TypeDescriptor*> ArgumentsOf() {
     return []<std::size_t... I>(std::index_sequence<I...>) {
         return std::vector<const TypeDescriptor*>{&TypeOf<std::tuple_element_t<I, Tuple>>()...};
-    }(std::make_index_sequence<std::tuple_size_v<Tuple>>());
+    }
+    (std::make_index_sequence<std::tuple_size_v<Tuple>>());
 }
 
 template <class T>

@@ -40,10 +40,12 @@ template <class TView, class TModel>
 class BasePopupPresenter : public BasePopupPresenter<TView, void>,
                            public IScreenPresenterWithModel<TModel> {
 public:
-    using Inject = Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService>;
+    using Inject =
+        Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService>;
 
-    BasePopupPresenter(std::shared_ptr<Platform::SignalBus> signalBus,
-                       std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService)
+    BasePopupPresenter(
+        std::shared_ptr<Platform::SignalBus> signalBus,
+        std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService)
         : BasePopupPresenter<TView, void>(std::move(signalBus)), logService(std::move(logService)) {
         if (!this->logger_) this->logger_ = this->logService;
     }

@@ -64,10 +64,12 @@ template <class TView, class TModel>
 class BaseScreenPresenter : public BaseScreenPresenter<TView, void>,
                             public IScreenPresenterWithModel<TModel> {
 public:
-    using Inject = Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService>;
+    using Inject =
+        Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService>;
 
-    BaseScreenPresenter(std::shared_ptr<Platform::SignalBus> signalBus,
-                        std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logger)
+    BaseScreenPresenter(
+        std::shared_ptr<Platform::SignalBus> signalBus,
+        std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logger)
         : BaseScreenPresenter<TView, void>(std::move(signalBus)), Logger(std::move(logger)) {
         if (!this->logger_) this->logger_ = Logger;
     }

@@ -13,24 +13,26 @@ using namespace ScreenFlow::Signals;
 
 BaseScreenPresenterCore::BaseScreenPresenterCore(std::shared_ptr<Platform::SignalBus> signalBus)
     : signalBus_(std::move(signalBus)) {
-    if (!signalBus_) throw Platform::ArgumentMissingError("a screen presenter needs the signal bus");
+    if (!signalBus_)
+        throw Platform::ArgumentMissingError("a screen presenter needs the signal bus");
 }
 
 BaseScreenPresenterCore::~BaseScreenPresenterCore() {
-    if (auto* v = view_.Get(); v && destroyCallbackId_ != 0) v->RemoveViewDidDestroy(destroyCallbackId_);
+    if (auto* v = view_.Get(); v && destroyCallbackId_ != 0)
+        v->RemoveViewDidDestroy(destroyCallbackId_);
 }
 
 void BaseScreenPresenterCore::InjectFields(Platform::DiContainer& container) {
-    if (!logger_) logger_ = container.TryResolve<::Tovarin::Scripts::Utilities::LogService::ILogService>();
+    if (!logger_)
+        logger_ = container.TryResolve<::Tovarin::Scripts::Utilities::LogService::ILogService>();
 }
 
 void BaseScreenPresenterCore::SetView(MVP::IUIView* viewInstance) {
     if (!viewInstance) throw Platform::ArgumentMissingError("SetView needs a view");
     if (!AcceptsView(viewInstance))
-        throw Platform::InvalidCastError("the view given to " +
-                                         ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(*this)) +
-                                         " is not a " +
-                                         ::UIModule::ScreenFlow::ScreenHelper::SimpleName(ViewType()));
+        throw Platform::InvalidCastError(
+            "the view given to " + ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(*this)) +
+            " is not a " + ::UIModule::ScreenFlow::ScreenHelper::SimpleName(ViewType()));
     auto* screenView = dynamic_cast<View::IScreenView*>(viewInstance);
     if (auto* old = view_.Get(); old && destroyCallbackId_ != 0 && old != screenView)
         old->RemoveViewDidDestroy(destroyCallbackId_);
@@ -57,7 +59,7 @@ void BaseScreenPresenterCore::StartWaitForReady() {
         if (!self || !view.IsAlive() || raw->view_ != view) co_return;
         raw->OnViewReady();
     }(weak, view, this)
-        .Forget();
+                                            .Forget();
 }
 
 void BaseScreenPresenterCore::OnViewReady() {
@@ -118,7 +120,9 @@ Platform::Task<> BaseScreenPresenterCore::OpenCore(bool popup) {
     if (auto* v = view_.Get()) co_await v->Open();
 }
 
-Platform::Task<> BaseScreenPresenterCore::CloseViewAsync() { return CloseCore(false); }
+Platform::Task<> BaseScreenPresenterCore::CloseViewAsync() {
+    return CloseCore(false);
+}
 
 Platform::Task<> BaseScreenPresenterCore::CloseCore(bool popup) {
     auto keep = Self();
@@ -130,9 +134,13 @@ Platform::Task<> BaseScreenPresenterCore::CloseCore(bool popup) {
     Dispose();
 }
 
-void BaseScreenPresenterCore::CloseView() { CloseViewAsync().Forget(); }
+void BaseScreenPresenterCore::CloseView() {
+    CloseViewAsync().Forget();
+}
 
-void BaseScreenPresenterCore::HideView() { HideCore(false); }
+void BaseScreenPresenterCore::HideView() {
+    HideCore(false);
+}
 
 void BaseScreenPresenterCore::HideCore(bool popup) {
     if (status_ == Presenter::ScreenStatus::Hide) return;

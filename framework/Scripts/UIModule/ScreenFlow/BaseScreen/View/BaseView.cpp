@@ -7,7 +7,9 @@
 namespace Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::View {
 
 BaseView::BaseView(const BaseView& other)
-    : Platform::Component(other), viewRoot(other.viewRoot), screenTransition(other.screenTransition) {}
+    : Platform::Component(other),
+      viewRoot(other.viewRoot),
+      screenTransition(other.screenTransition) {}
 
 void BaseView::OnCloned(const Platform::CloneMap& map) {
     viewRoot = map.Remap(viewRoot);
@@ -18,13 +20,15 @@ void BaseView::Awake() {
     auto* go = GetGameObject();
     auto* ownGroup = go->GetOrAddComponent<Platform::CanvasGroup>();
     if (!ViewRoot()) SetViewRoot(ownGroup);
-    if (!screenTransition) screenTransition = go->GetComponent<Utilities::UIStuff::UIScreenTransition>();
     if (!screenTransition)
-        Platform::Console::Error("Can not find UIScreenTransition component in " + Name() + " screen");
+        screenTransition = go->GetComponent<Utilities::UIStuff::UIScreenTransition>();
+    if (!screenTransition)
+        Platform::Console::Error("Can not find UIScreenTransition component in " + Name() +
+                                 " screen");
     BindViewFields();
     if (!missingText_.empty()) {
-        std::string text = ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(*this)) + " on " +
-                           Name() + ":";
+        std::string text =
+            ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(*this)) + " on " + Name() + ":";
         for (std::size_t i = 0; i < missingText_.size(); ++i)
             text += (i ? ", " : " ") + missingText_[i];
         Platform::Console::Error(text);
@@ -85,7 +89,9 @@ Platform::Task<> BaseView::Close() {
     Call(callbacks);
 }
 
-void BaseView::DestroySelf() { Platform::Object::Destroy(GetGameObject()); }
+void BaseView::DestroySelf() {
+    Platform::Object::Destroy(GetGameObject());
+}
 
 int BaseView::Add(List& list, std::function<void()> cb) {
     list.emplace_back(++nextId_, std::move(cb));

@@ -49,7 +49,9 @@ public:
 
     virtual Platform::CanvasGroup* ViewRoot() const { return viewRoot.Get(); }
     virtual void SetViewRoot(Platform::CanvasGroup* group) { viewRoot = group; }
-    Utilities::UIStuff::UIScreenTransition* ScreenTransition() const { return screenTransition.Get(); }
+    Utilities::UIStuff::UIScreenTransition* ScreenTransition() const {
+        return screenTransition.Get();
+    }
 
     Platform::Transform* RectTransform() const override { return GetTransform(); }
     bool IsReadyToUse() const override { return isReadyToUse_; }
@@ -58,9 +60,13 @@ public:
     void Hide() override { UpdateAlpha(0); }
     void Show() override { UpdateAlpha(1); }
     void DestroySelf() override;
-    int AddViewDidClose(std::function<void()> callback) override { return Add(didClose_, std::move(callback)); }
+    int AddViewDidClose(std::function<void()> callback) override {
+        return Add(didClose_, std::move(callback));
+    }
     void RemoveViewDidClose(int id) override { Remove(didClose_, id); }
-    int AddViewDidOpen(std::function<void()> callback) override { return Add(didOpen_, std::move(callback)); }
+    int AddViewDidOpen(std::function<void()> callback) override {
+        return Add(didOpen_, std::move(callback));
+    }
     void RemoveViewDidOpen(int id) override { Remove(didOpen_, id); }
     int AddViewDidDestroy(std::function<void()> callback) override {
         return Add(didDestroy_, std::move(callback));
@@ -77,7 +83,8 @@ public:
     // every registered view class) and the framework's view classes.
     template <class Builder>
     static Builder& RegisterFields(Builder& b) {
-        return b.Field("viewRoot", &BaseView::viewRoot).Field("screenTransition", &BaseView::screenTransition);
+        return b.Field("viewRoot", &BaseView::viewRoot)
+            .Field("screenTransition", &BaseView::screenTransition);
     }
 
 protected:
