@@ -1,0 +1,12 @@
+#include "features/Vesperin/Scripts/FeatureClasses.h"
+
+#include "features/Vesperin/Scripts/Signals/FeatureSignalClasses.h"
+#include "platform/core/Registry.h"
+
+namespace Vesperin::Scripts {
+
+void RegisterFeatureClasses(Platform::Registry& registry) {
+    Signals::RegisterFeatureSignalClasses(registry);
+}
+
+}  // namespace Vesperin::Scripts
