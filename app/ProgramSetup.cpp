@@ -2,6 +2,8 @@
 
 #include "app/GameHost.h"
 #include "app/LocalDataServices.h"
+#include "features/Vesperin/Scripts/FeatureClasses.h"
+#include "features/Vesperin/Scripts/Installers/FeatureSignalInstaller.h"
 #include "framework/Scripts/Installer/TovarinInstaller.h"
 #include "framework/Scripts/Quellspan/BlueprintClasses.h"
 #include "framework/Scripts/UIModule/UIModuleClasses.h"
@@ -20,11 +22,13 @@ void RegisterProgramClasses() {
     Quellspan::RegisterBlueprintClasses(reg);
     Tovarin::Scripts::UIModule::RegisterUIModuleClasses(reg);
     Tovarin::Scripts::UIModule::Utilities::RegisterUIHelperClasses(reg);
+    Vesperin::Scripts::RegisterFeatureClasses(reg);
 }
 
 void InstallProgram(GameHost& host) {
     RegisterProgramClasses();
     host.Project().AddInstaller(Tovarin::Scripts::TovarinInstaller::Install);
+    host.Project().AddInstaller(Vesperin::Scripts::Installers::FeatureSignalInstaller::Install);
     host.Project().AddInstaller(InstallLocalDataServices);
 }
 
