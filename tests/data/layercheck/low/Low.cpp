@@ -1,0 +1,6 @@
+#include "low/Low.h"
+#include "Low.h"
+/*
+#include "up/Up.h"
+*/
+// #include "up/Up.h"

@@ -1,0 +1,1 @@
+#include "tests_a/Helper.h"

@@ -1,0 +1,2 @@
+#include "low/Low.h"
+#include "tests_a/Helper.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include <ext/ext.h>
+#include "low/Low.h"
