@@ -234,24 +234,108 @@ struct DepTraits<DiContainer> {
     static Arg Get(DiContainer& c) { return c; }
 };
 
+// One constructor argument read from the constructor itself: it becomes whatever the parameter
+// asks for among shared_ptr<T> (Resolve), vector<shared_ptr<T>> (ResolveAll) and DiContainer&.
+// Never converts to C itself, so copy and move constructors do not count.
+template <class C>
+struct DeducedDep {
+    DiContainer* container;
+    template <class T>
+    requires(!std::is_same_v<std::remove_cv_t<T>, C>) operator std::shared_ptr<T>() const {
+        return container->Resolve<std::remove_cv_t<T>>();
+    }
+    template <class T>
+    operator std::vector<std::shared_ptr<T>>() const {
+        return container->ResolveAll<T>();
+    }
+    operator DiContainer&() const { return *container; }
+};
+
+template <class C, std::size_t I>
+using DeducedDepAt = DeducedDep<C>;
+
+template <class C, std::size_t... I>
+constexpr bool DeducibleWith(std::index_sequence<I...>) {
+    return std::is_constructible_v<C, DeducedDepAt<C, I>...>;
+}
+
+inline constexpr std::size_t kMaxDeducedDeps = 12;
+
+// The number of arguments of C's widest constructor the container can fill (0: none).
+template <class C, std::size_t N = kMaxDeducedDeps>
+constexpr std::size_t DeducedArity() {
+    if constexpr (N == 0) {
+        return 0;
+    } else if constexpr (DeducibleWith<C>(std::make_index_sequence<N>{})) {
+        return N;
+    } else {
+        return DeducedArity<C, N - 1>();
+    }
+}
+
 template <class C, class... Ds>
-std::shared_ptr<C> ConstructWith(DiContainer& c, Deps<Ds...>*) {
-    // Braced initialisation resolves the dependencies left to right.
-    std::tuple<typename DepTraits<Ds>::Arg...> args{DepTraits<Ds>::Get(c)...};
-    return std::apply(
-        [](auto&&... a) { return std::make_shared<C>(std::forward<decltype(a)>(a)...); },
-        std::move(args));
+constexpr bool FitsInject(Deps<Ds...>*) {
+    return std::is_constructible_v<C, typename DepTraits<Ds>::Arg...>;
+}
+
+// How C is made: its Inject list (declared or inherited) when its constructor takes it; else its
+// widest constructor whose parameters are all resolvable types (aggregates excluded, so a plain
+// data struct is never filled from the container); else its default constructor.
+enum class ConstructKind { Inject, Deduced, Default, None };
+template <class C>
+constexpr ConstructKind ConstructKindOf() {
+    if constexpr (HasInject<C>) {
+        if constexpr (FitsInject<C>(static_cast<typename C::Inject*>(nullptr)))
+            return ConstructKind::Inject;
+    }
+    if constexpr (!std::is_aggregate_v<C> && DeducedArity<C>() > 0) {
+        return ConstructKind::Deduced;
+    } else if constexpr (std::is_default_constructible_v<C>) {
+        return ConstructKind::Default;
+    } else {
+        return ConstructKind::None;
+    }
+}
+
+// Calls make(args...) with C's constructor arguments, resolved from `c`.
+template <class C, class Make>
+decltype(auto) WithConstructorArgs(DiContainer& c, Make&& make) {
+    constexpr ConstructKind kind = ConstructKindOf<C>();
+    static_assert(kind != ConstructKind::None,
+                  "the container cannot call any constructor of this class: take dependencies as "
+                  "std::shared_ptr<T>, std::vector<std::shared_ptr<T>> or DiContainer&, or "
+                  "declare `using Inject = Platform::Deps<...>;`");
+    if constexpr (kind == ConstructKind::Inject) {
+        return [&]<class... Ds>(Deps<Ds...>*) -> decltype(auto) {
+            // Braced initialisation resolves the dependencies left to right.
+            std::tuple<typename DepTraits<Ds>::Arg...> args{DepTraits<Ds>::Get(c)...};
+            return std::apply(
+                [&](auto&&... a) -> decltype(auto) {
+                    return make(std::forward<decltype(a)>(a)...);
+                },
+                std::move(args));
+        }(static_cast<typename C::Inject*>(nullptr));
+    } else if constexpr (kind == ConstructKind::Deduced) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>)->decltype(auto) {
+            return make(DeducedDepAt<C, I>{&c}...);
+        }
+        (std::make_index_sequence<DeducedArity<C>()>{});
+    } else {
+        return make();
+    }
 }
 
 template <class C>
 std::shared_ptr<C> Construct(DiContainer& c) {
-    if constexpr (HasInject<C>) {
-        return ConstructWith<C>(c, static_cast<typename C::Inject*>(nullptr));
+    if constexpr (ConstructKindOf<C>() == ConstructKind::Deduced) {
+        // Braced, so the arguments are resolved left to right.
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return std::shared_ptr<C>(new C{DeducedDepAt<C, I>{&c}...});
+        }
+        (std::make_index_sequence<DeducedArity<C>()>{});
     } else {
-        static_assert(std::is_default_constructible_v<C>,
-                      "declare `using Inject = Platform::Deps<...>;` for this class's constructor");
-        (void)c;
-        return std::make_shared<C>();
+        return WithConstructorArgs<C>(
+            c, [](auto&&... a) { return std::make_shared<C>(std::forward<decltype(a)>(a)...); });
     }
 }
 

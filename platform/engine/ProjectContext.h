@@ -105,22 +105,12 @@ void RegisterNewComponentMaker(std::type_index type, NewComponentMaker maker);
 // container's scene (or the active scene).
 GameObject* NewComponentHost(DiContainer& c, const std::string& name);
 
-template <class C, class... Ds>
-C* AddInjectedComponent(GameObject* go, DiContainer& c, Deps<Ds...>*) {
-    std::tuple<typename DepTraits<Ds>::Arg...> args{DepTraits<Ds>::Get(c)...};
-    return std::apply(
-        [go](auto&&... a) { return go->AddComponent<C>(std::forward<decltype(a)>(a)...); },
-        std::move(args));
-}
-
+// Constructor arguments as the container reads them (Detail::WithConstructorArgs). A
+// component's arguments read from its constructor are resolved in the compiler's order.
 template <class C>
 C* AddInjectedComponent(GameObject* go, DiContainer& c) {
-    if constexpr (HasInject<C>) {
-        return AddInjectedComponent<C>(go, c, static_cast<typename C::Inject*>(nullptr));
-    } else {
-        (void)c;
-        return go->AddComponent<C>();
-    }
+    return WithConstructorArgs<C>(
+        c, [go](auto&&... a) { return go->AddComponent<C>(std::forward<decltype(a)>(a)...); });
 }
 
 }  // namespace Detail

@@ -1,6 +1,7 @@
 #include "framework/Scripts/UIModule/CommonScreen/NotificationPopupPresenter.h"
 
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenInfoAttribute.h"
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 
 namespace Tovarin::Scripts::UIModule::CommonScreen {
@@ -96,8 +97,7 @@ void NotificationPopupPresenter::RemoveListeners() {
     listeners_.clear();
 }
 
-void NotificationPopupPresenter::Register(Platform::Registry& registry) {
-    NotificationPopupUIView::Register(registry);
+RP_REGISTRATION(UIModule, NotificationPopupPresenter) {
     registry
         .Add<NotificationPopupPresenter>(
             "NotificationPopupPresenter",

@@ -30,10 +30,7 @@ class NotificationPopupPresenter
     : public ScreenFlow::BaseScreen::Presenter::BasePopupPresenter<NotificationPopupUIView,
                                                                    NotificationPopupModel> {
 public:
-    using Inject =
-        Platform::Deps<Platform::SignalBus, ::Tovarin::Scripts::Utilities::LogService::ILogService,
-                       ::Tovarin::Scripts::Utilities::IAudioService>;
-
+    // The container reads the three dependencies from this constructor.
     NotificationPopupPresenter(
         std::shared_ptr<Platform::SignalBus> signalBus,
         std::shared_ptr<::Tovarin::Scripts::Utilities::LogService::ILogService> logService,
@@ -51,9 +48,6 @@ public:
     void Dispose() override;
 
     std::shared_ptr<::Tovarin::Scripts::Utilities::IAudioService> audioManager;
-
-    // Registers the view and the presenter (with its popup record).
-    static void Register(Platform::Registry& registry);
 
 private:
     void PlayClick();

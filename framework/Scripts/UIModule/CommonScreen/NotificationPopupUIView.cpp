@@ -1,5 +1,6 @@
 #include "framework/Scripts/UIModule/CommonScreen/NotificationPopupUIView.h"
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 
 namespace Tovarin::Scripts::UIModule::CommonScreen {
@@ -48,5 +49,8 @@ void NotificationPopupUIView::Register(Platform::Registry& registry) {
         .Field("noticeObj", &NotificationPopupUIView::noticeObj)
         .Field("closeObj", &NotificationPopupUIView::closeObj);
 }
+
+// Its fields are private, so the class registers itself.
+RP_REGISTER_CLASS(UIModule, NotificationPopupUIView)
 
 }  // namespace Tovarin::Scripts::UIModule::CommonScreen

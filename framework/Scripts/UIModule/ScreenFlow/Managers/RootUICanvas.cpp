@@ -1,6 +1,8 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
+#include "platform/engine/PrefabReferences.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 
@@ -12,7 +14,7 @@ void RootUICanvas::Awake() {
     if (!rootUIOverlayTransform) rootUIOverlayTransform = GetTransform();
 }
 
-void RootUICanvas::Register(Platform::Registry& registry) {
+RP_REGISTRATION(UIModule, RootUICanvas) {
     registry
         .Add<RootUICanvas>("RootUICanvas",
                            "Tovarin.Scripts.UIModule.ScreenFlow.Managers.RootUICanvas")
@@ -21,6 +23,8 @@ void RootUICanvas::Register(Platform::Registry& registry) {
         .Field("rootUIClosedTransform", &RootUICanvas::rootUIClosedTransform)
         .Field("rootUIOverlayTransform", &RootUICanvas::rootUIOverlayTransform)
         .Field("uiCamera", &RootUICanvas::uiCamera);
+    // Fields of this type take prefab references.
+    Platform::PrefabReferences::Register<RootUICanvas>("RootUICanvas");
 }
 
 }  // namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers

@@ -28,8 +28,6 @@ public:
     Platform::Transform* RootUIOverlayTransform() const { return rootUIOverlayTransform.Get(); }
     Platform::Camera* UICamera() const { return uiCamera.Get(); }
 
-    static void Register(Platform::Registry& registry);
-
 protected:
     void Awake() override;
 };

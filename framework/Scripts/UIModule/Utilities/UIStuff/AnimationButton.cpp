@@ -1,5 +1,6 @@
 #include "framework/Scripts/UIModule/Utilities/UIStuff/AnimationButton.h"
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -75,7 +76,7 @@ void AnimationButton::OnPointerUp(Platform::PointerEventData&) {
     AnimatePopup();
 }
 
-void AnimationButton::Register(Platform::Registry& registry) {
+RP_REGISTRATION(UIModule, AnimationButton) {
     registry.Add<AnimationButton>("AnimationButton", "UIModule.Utilities.UIStuff.AnimationButton")
         .Base<Platform::Component>()
         .Field("maxSize", &AnimationButton::maxSize)

@@ -42,8 +42,6 @@ public:
     Platform::Vector3 initialScale{1, 1, 1};
     Platform::Handle<Platform::Button> button;
 
-    static void Register(Platform::Registry& registry);
-
 protected:
     void Awake() override;
     void OnEnable() override { Restore(); }

@@ -2,6 +2,7 @@
 
 #include "framework/Scripts/UIModule/Utilities/UIStuff/MechButton.h"
 #include "framework/Scripts/Utilities/AudioService/AudioService.h"
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
 
@@ -23,7 +24,7 @@ void BaseMechSFX::ConvertClipToString() {
     }
 }
 
-void BaseMechSFX::Register(Platform::Registry& registry) {
+RP_REGISTRATION(UIModule, BaseMechSFX) {
     registry
         .Add<BaseMechSFX>("BaseMechSFX", "Tovarin.Scripts.UIModule.Utilities.UIStuff.BaseMechSFX")
         .Base<Platform::Component>()

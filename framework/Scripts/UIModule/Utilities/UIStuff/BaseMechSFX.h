@@ -23,8 +23,6 @@ public:
 
     std::string sfxName;
     Platform::Handle<Platform::GameObject> obj;
-
-    static void Register(Platform::Registry& registry);
 };
 
 }  // namespace Tovarin::Scripts::UIModule::Utilities::UIStuff

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Transform.h"
@@ -77,7 +78,7 @@ void RotateUIFollowOrientation::RotateScreen(Orientation orientation) {
     if (detector && detector->state) detector->state->SetValue(orientation);
 }
 
-void RotateUIFollowOrientation::Register(Platform::Registry& registry) {
+RP_REGISTRATION(UIModule, RotateUIFollowOrientation) {
     registry
         .Add<RotateUIFollowOrientation>(
             "RotateUIFollowOrientation",

@@ -43,8 +43,6 @@ public:
     Platform::Handle<::Tovarin::Scripts::Utilities::DetectRotateOrientation>
         detectRotateOrientation;
 
-    static void Register(Platform::Registry& registry);
-
 protected:
     void Start() override;
     void OnDestroy() override;

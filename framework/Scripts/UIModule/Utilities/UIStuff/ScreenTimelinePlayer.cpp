@@ -1,8 +1,10 @@
 #include "framework/Scripts/UIModule/Utilities/UIStuff/ScreenTimelinePlayer.h"
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PrefabReferences.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/TweenShortcuts.h"
@@ -80,7 +82,7 @@ void ScreenTimelinePlayer::Finish() {
     stopped.Invoke(this);
 }
 
-void ScreenTimelinePlayer::Register(Platform::Registry& registry) {
+RP_REGISTRATION(UIModule, ScreenTimelinePlayer) {
     registry
         .Add<ScreenTimelinePlayer>(
             "ScreenTimelinePlayer",
@@ -92,6 +94,8 @@ void ScreenTimelinePlayer::Register(Platform::Registry& registry) {
         .Field("fromAlpha", &ScreenTimelinePlayer::fromAlpha)
         .Field("toAlpha", &ScreenTimelinePlayer::toAlpha)
         .Field("playOnAwake", &ScreenTimelinePlayer::playOnAwake);
+    // Fields of this type take prefab references.
+    Platform::PrefabReferences::Register<ScreenTimelinePlayer>("ScreenTimelinePlayer");
 }
 
 }  // namespace Tovarin::Scripts::UIModule::Utilities::UIStuff

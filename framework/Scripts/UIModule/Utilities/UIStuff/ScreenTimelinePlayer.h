@@ -46,8 +46,6 @@ public:
     bool playOnAwake = false;
     DirectorUpdateMode timeUpdateMode = DirectorUpdateMode::UnscaledGameTime;
 
-    static void Register(Platform::Registry& registry);
-
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -1,8 +1,10 @@
 #include "framework/Scripts/UIModule/Utilities/UIStuff/UIScreenTransition.h"
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PrefabReferences.h"
 #include "platform/ui/EventSystem.h"
 
 namespace Tovarin::Scripts::UIModule::Utilities::UIStuff {
@@ -78,7 +80,7 @@ void UIScreenTransition::SetLookInput(bool value) {
     if (auto* events = eventSystem.Get()) events->SetEnabled(value);
 }
 
-void UIScreenTransition::Register(Platform::Registry& registry) {
+RP_REGISTRATION(UIModule, UIScreenTransition) {
     registry
         .Add<UIScreenTransition>("UIScreenTransition",
                                  "Tovarin.Scripts.UIModule.Utilities.UIStuff.UIScreenTransition")
@@ -86,6 +88,8 @@ void UIScreenTransition::Register(Platform::Registry& registry) {
         .Field("introAnimation", &UIScreenTransition::introAnimation)
         .Field("outroAnimation", &UIScreenTransition::outroAnimation)
         .Field("lockInput", &UIScreenTransition::lockInput);
+    // Fields of this type take prefab references.
+    Platform::PrefabReferences::Register<UIScreenTransition>("UIScreenTransition");
 }
 
 }  // namespace Tovarin::Scripts::UIModule::Utilities::UIStuff

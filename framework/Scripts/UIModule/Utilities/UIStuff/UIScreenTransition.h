@@ -52,8 +52,6 @@ public:
     DirectorUpdateMode directorUpdateMode = DirectorUpdateMode::UnscaledGameTime;
     Platform::Handle<Platform::EventSystem> eventSystem;
 
-    static void Register(Platform::Registry& registry);
-
 protected:
     void Awake() override;
     void OnDestroy() override;
