@@ -9,6 +9,7 @@
 #include "platform/content/ContentRoot.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/core/Registry.h"
+#include "platform/devconsole/DevConsole.h"
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/SceneManager.h"
@@ -36,6 +37,7 @@ GameHost::GameHost(GameHostOptions options) : options_(std::move(options)) {
         RegisterAudioClasses(reg);
         RegisterUiClasses(reg);
         RegisterAnimClasses(reg);
+        DevConsole::Register(reg);
     }
     if (!options_.dataDir.empty()) UserDataFolder::SetOverride(options_.dataDir);
 

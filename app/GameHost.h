@@ -2,11 +2,12 @@
 // GameHost: the platform assembled for one run of the game (or an integration test).
 //
 // Construction, in this order: the class registry (engine, render, physics, audio, UI and
-// animation classes, in that fixed order; the layers above add theirs before Start()), the user
-// data folder (--data-dir), the Application, the content system and the prefab scene builder, the
-// subsystems on the frame loop (pointer and back-key input, physics, tweens, audio, render, UI) and
-// the project context. Start() runs the project installers and starts the container; Run() drives
-// frames. Destruction runs in reverse: scene and project containers, content, then the Application.
+// animation classes and the developer console, in that fixed order; the layers above add theirs
+// before Start()), the user data folder (--data-dir), the Application, the content system and the
+// prefab scene builder, the subsystems on the frame loop (pointer and back-key input, physics,
+// tweens, audio, render, UI) and the project context. Start() runs the project installers and
+// starts the container; Run() drives frames. Destruction runs in reverse: scene and project
+// containers, content, then the Application.
 #include <memory>
 #include <string>
 

@@ -39,6 +39,10 @@ KeyInput* KeyInput::Current() {
 
 void KeyInput::HandleSdlEvent(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
+    if (e.key.keysym.scancode == SDL_SCANCODE_GRAVE) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) ++consolePresses_;
+        return;
+    }
     if (!IsBackKey(e.key.keysym)) return;
     // A held key repeats; one press must close one screen, not a screen per repeat.
     if (e.type == SDL_KEYDOWN && e.key.repeat) return;
@@ -53,7 +57,13 @@ void KeyInput::PressBack() {
     queue_.push_back({true, 0});
 }
 
+void KeyInput::PressConsoleKey() {
+    ++consolePresses_;
+}
+
 void KeyInput::Update() {
+    consoleDown_ = consolePresses_ > 0;
+    consolePresses_ = 0;
     backDown_ = false;
     std::vector<Fed> events;
     events.swap(queue_);

@@ -1,5 +1,6 @@
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 
+#include "features/Vesperin/Scripts/Debug/FeatureToolRuntime.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignalClasses.h"
 #include "platform/core/Registry.h"
 
@@ -7,6 +8,7 @@ namespace Vesperin::Scripts {
 
 void RegisterFeatureClasses(Platform::Registry& registry) {
     Signals::RegisterFeatureSignalClasses(registry);
+    Debug::FeatureToolRuntime::Register(registry);
 }
 
 }  // namespace Vesperin::Scripts

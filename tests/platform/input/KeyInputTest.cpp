@@ -93,6 +93,23 @@ TEST(KeyInput, ScriptedPressIsOneFrameTap) {
     EXPECT_EQ(Of(in), (State{false, false}));
 }
 
+TEST(KeyInput, BackquoteIsTheConsoleKeyForOneFrameWithoutRepeatsOrBack) {
+    KeyInput in;
+    in.HandleSdlEvent(Key(SDL_KEYDOWN, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE));
+    in.Update();
+    EXPECT_TRUE(in.GetConsoleKeyDown());
+    EXPECT_EQ(Of(in), (State{false, false})) << "the console key is not back";
+    in.HandleSdlEvent(Key(SDL_KEYDOWN, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, true));
+    in.Update();
+    EXPECT_FALSE(in.GetConsoleKeyDown()) << "auto-repeat of the held key";
+    in.HandleSdlEvent(Key(SDL_KEYUP, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE));
+    in.PressConsoleKey();
+    in.Update();
+    EXPECT_TRUE(in.GetConsoleKeyDown());
+    in.Update();
+    EXPECT_FALSE(in.GetConsoleKeyDown());
+}
+
 TEST(KeyInput, InstalledInputUpdatesInTheInputStage) {
     Application app;
     KeyInput& in = KeyInput::Install(app);
