@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "framework/Scripts/Utilities/Extension/TupleExtensions.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/core/OrderedMap.h"
+#include "platform/core/TextCompare.h"
 
 using namespace Tovarin::Scripts::Utilities::Extension;
 
@@ -125,6 +127,60 @@ TEST(Copy, NullAndIndependence) {
     copy.emplace(3, 3);
     EXPECT_EQ(src.size(), 2u);
     EXPECT_EQ(copy.size(), 3u);
+}
+
+struct CaseInsensitiveLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return Platform::ToLowerAscii(x) < Platform::ToLowerAscii(y); });
+    }
+};
+struct CaseInsensitiveHash {
+    std::size_t operator()(const std::string& s) const {
+        std::string lower;
+        for (char c : s) lower += Platform::ToLowerAscii(c);
+        return std::hash<std::string>()(lower);
+    }
+};
+struct CaseInsensitiveEqual {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return Platform::EqualsIgnoreCase(a, b);
+    }
+};
+
+// A case-insensitive source gives a copy that tells "Gold" and "gold" apart, for every kind of
+// map; the ordered map keeps the source's order.
+template <class Map>
+void ExpectCaseSensitiveCopy() {
+    using Utilities::Extension::DictionaryExtension;
+    Map src;
+    src.emplace("Gold", 1);
+    src.emplace("gem", 2);
+    ASSERT_EQ(src.count("GOLD"), 1u) << "the source ignores case";
+    auto copy = DictionaryExtension::Copy(&src);
+    EXPECT_EQ(copy.size(), 2u);
+    EXPECT_EQ(copy.count("Gold"), 1u);
+    EXPECT_EQ(copy.count("gold"), 0u);
+    copy.emplace("gold", 3);
+    EXPECT_EQ(copy.size(), 3u);
+    EXPECT_EQ(copy.at("Gold"), 1);
+    EXPECT_EQ(copy.at("gold"), 3);
+}
+
+TEST(Copy, ComparesKeysWithTheKeyTypesDefaultEquality) {
+    ExpectCaseSensitiveCopy<std::map<std::string, int, CaseInsensitiveLess>>();
+    ExpectCaseSensitiveCopy<
+        std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual>>();
+    ExpectCaseSensitiveCopy<
+        Platform::OrderedMap<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual>>();
+
+    using Utilities::Extension::DictionaryExtension;
+    Platform::OrderedMap<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> ordered;
+    for (const char* key : {"b", "A", "c"}) ordered.emplace(key, 0);
+    std::vector<std::string> order;
+    for (const auto& [key, value] : DictionaryExtension::Copy(&ordered)) order.push_back(key);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "A", "c"}));
 }
 
 TEST(ForEach, FailureAfterThirdCallReachesCallerAfterRelease) {
