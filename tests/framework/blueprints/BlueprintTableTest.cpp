@@ -40,6 +40,67 @@ TEST_F(BlueprintTable, ContinuationRowsFeedTheLatestLevelsSubTables) {
     EXPECT_EQ(l2->WinBehaviours[0]->WinCount, 3);
 }
 
+// Adds 100 to every integer it reads.
+class OffsetIntConverter : public QB::Converter::TypeConversion::ITypeConverter {
+public:
+    std::any ConvertFromString(std::string_view text,
+                               const QB::Converter::TypeDescriptor&) const override {
+        return std::stoi(std::string(text)) + 100;
+    }
+    std::string ConvertToString(const std::any& value,
+                                const QB::Converter::TypeDescriptor&) const override {
+        return std::to_string(std::any_cast<int>(value) - 100);
+    }
+};
+class FixedTagsConverter : public QB::Converter::TypeConversion::ITypeConverter {
+public:
+    std::any ConvertFromString(std::string_view,
+                               const QB::Converter::TypeDescriptor&) const override {
+        return std::vector<std::string>{"fixed"};
+    }
+    std::string ConvertToString(const std::any&,
+                                const QB::Converter::TypeDescriptor&) const override {
+        return "fixed";
+    }
+};
+
+TEST_F(BlueprintTable, EachReadUsesTheConvertersTheCacheHoldsThen) {
+    using QB::Converter::CsvHelper;
+    using QB::Converter::TypeConversion::TypeOf;
+    auto intConverter = CsvHelper::GetTypeConverter(TypeOf<int>());
+    auto tagsConverter = CsvHelper::GetTypeConverter(TypeOf<std::vector<std::string>>());
+    struct Restore {
+        decltype(intConverter) ints;
+        decltype(tagsConverter) tags;
+        ~Restore() {
+            CsvHelper::RegisterTypeConverter(typeid(int), ints);
+            CsvHelper::RegisterTypeConverter(typeid(std::vector<std::string>), tags);
+        }
+    } restore{intConverter, tagsConverter};
+    auto read = [] {
+        LevelBlueprint table;
+        table.Deserialize(ReadFixture("Level.csv"));
+        auto l1 = table.GetDataById("L1");
+        return std::make_pair(l1->Tags, l1->WinBehaviours[1]->WinCount);
+    };
+    ASSERT_EQ(read(), std::make_pair(std::vector<std::string>{"saw", "mine"}, 2));
+
+    // Converters added after the first read reach the table and its sub-tables on the next.
+    CsvHelper::RegisterTypeConverter(typeid(int), std::make_shared<OffsetIntConverter>());
+    CsvHelper::RegisterTypeConverter(typeid(std::vector<std::string>),
+                                     std::make_shared<FixedTagsConverter>());
+    EXPECT_EQ(read(), std::make_pair(std::vector<std::string>{"fixed"}, 102));
+    LevelBlueprint kept;
+    kept.Deserialize(ReadFixture("Level.csv"));
+
+    // And once taken out again, the next read no longer uses them, also on a table read before.
+    CsvHelper::RegisterTypeConverter(typeid(int), intConverter);
+    CsvHelper::TypeConverterCache().RemoveConverter<std::vector<std::string>>();
+    EXPECT_EQ(read(), std::make_pair(std::vector<std::string>{"saw", "mine"}, 2));
+    kept.Deserialize(ReadFixture("Level.csv"));
+    EXPECT_EQ(kept.GetDataById("L1")->WinBehaviours[1]->WinCount, 2);
+}
+
 TEST_F(BlueprintTable, MissingIdFailsWithTheTableNameAndLeavesTheTable) {
     LevelBlueprint table;
     table.Deserialize(ReadFixture("Level.csv"));

@@ -20,7 +20,6 @@ struct RecordLayout {
     std::string blueprintName;
     const Platform::ClassInfo* recordType = nullptr;
     std::vector<MemberInfo> fieldAndProperties;
-    std::vector<std::shared_ptr<Converter::ITypeConverter>> converters;
     std::vector<MemberInfo> blueprintCollectionMemberInfos;
     std::vector<std::pair<MemberInfo, const Platform::ClassInfo*>> nested;
     std::string RequireKey;
@@ -54,7 +53,6 @@ std::shared_ptr<const RecordLayout> BuildLayout(std::type_index blueprintType,
             layout->nested.emplace_back(member, registry.Find(member.MemberType->type));
         } else {
             layout->fieldAndProperties.push_back(member);
-            layout->converters.push_back(CsvHelper::GetTypeConverter(*member.MemberType));
             if (layout->RequireKey.empty()) layout->RequireKey = member.MemberName;
         }
     }
@@ -87,6 +85,11 @@ void ResetLayouts() {
 BlueprintRecordReader::BlueprintRecordReader(std::type_index blueprintType,
                                              const Platform::ClassInfo& recordType)
     : layout_(detail::LayoutFor(blueprintType, recordType)) {
+    // Taken from the cache for each reader, not kept with the layout: a converter added or
+    // removed since the last read of this table class is used by the next one.
+    for (const MemberInfo& member : layout_->fieldAndProperties) {
+        converters_.push_back(CsvHelper::GetTypeConverter(*member.MemberType));
+    }
     for (const auto& [member, info] : layout_->nested) {
         nestedReaders_.push_back(
             std::make_unique<BlueprintRecordReader>(member.MemberType->type, *info));
@@ -125,7 +128,7 @@ Platform::SharedObject BlueprintRecordReader::GetRecord(const CsvRow& row, void*
             try {
                 int index = row.IndexOf(member.MemberName);
                 member.SetValue(ref,
-                                layout.converters[i]->ConvertFromString(
+                                converters_[i]->ConvertFromString(
                                     row.Cell(static_cast<std::size_t>(index)), *member.MemberType));
             } catch (const std::exception& e) {
                 std::string message =
@@ -202,7 +205,7 @@ RawData BlueprintRecordReader::DataRows(Platform::ObjectRef record) const {
     for (std::size_t i = 0; i < layout.fieldAndProperties.size(); ++i, ++column) {
         const MemberInfo& member = layout.fieldAndProperties[i];
         rows[0][column] =
-            layout.converters[i]->ConvertToString(member.GetValue(record), *member.MemberType);
+            converters_[i]->ConvertToString(member.GetValue(record), *member.MemberType);
     }
     auto place = [&](const RawData& part, std::size_t at, std::size_t partWidth) {
         for (std::size_t r = 0; r < part.size(); ++r) {

@@ -30,6 +30,9 @@ namespace Quellspan::BlueprintReader {
 namespace detail {
 struct RecordLayout;
 }
+namespace Converter::TypeConversion {
+class ITypeConverter;
+}
 
 class BlueprintRecordReader {
 public:
@@ -55,6 +58,8 @@ public:
 
 private:
     std::shared_ptr<const detail::RecordLayout> layout_;
+    // The cache's converters of the plain members when this reader was made.
+    std::vector<std::shared_ptr<Converter::TypeConversion::ITypeConverter>> converters_;
     // Sub-tables of the latest record this reader produced.
     std::vector<IBlueprintCollection*> listBlueprintCollections;
     // Keeps the latest record alive while its sub-tables are fed.
