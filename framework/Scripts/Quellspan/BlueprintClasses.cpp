@@ -4,6 +4,7 @@
 #include "framework/Scripts/Models/ILocalData.h"
 #include "framework/Scripts/Quellspan/APIHandler/BlueprintInfoData.h"
 #include "framework/Scripts/Quellspan/BlueprintControlFlow/BlueprintConfig.h"
+#include "framework/Scripts/Quellspan/BlueprintReader/Converter/ICustomTypeConverter.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/IGenericBlueprintReader.h"
 #include "framework/Scripts/Quellspan/Signals/BlueprintSignals.h"
 #include "platform/core/Registry.h"
@@ -17,6 +18,9 @@ void RegisterBlueprintClasses(Platform::Registry& registry) {
 
     registry.AddInterface<BlueprintReader::IGenericBlueprintReader>(
         "IGenericBlueprintReader", "Quellspan.BlueprintReader.IGenericBlueprintReader");
+    // A record's converter may be named by its registered class, which must implement this.
+    registry.AddInterface<BlueprintReader::Converter::ICustomTypeConverter>(
+        "ICustomTypeConverter", "Quellspan.BlueprintReader.Converter.ICustomTypeConverter");
 
     registry.Add<BlueprintInfoData>("BlueprintInfoData", "Quellspan.APIHandler.BlueprintInfoData")
         .Interface<Tovarin::Scripts::Interfaces::ILocalData>()

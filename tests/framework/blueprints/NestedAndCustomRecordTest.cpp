@@ -147,6 +147,52 @@ TEST_F(NestedAndCustomRecords, CustomConverterRecordsInAKeyedTableUseTheKeyColum
     EXPECT_EQ(table.GetDataById("gold")->Amount, 5);
 }
 
+// A converter named by its registered class, made through the registry: "gem*7" -> gem, 7.
+struct BonusRecord {
+    std::string Currency;
+    int Amount = 0;
+};
+class BonusConverter : public QB::Converter::ICustomTypeConverter {
+public:
+    Platform::SharedObject ConvertFromCsv(const QB::Converter::CsvRow& row) override {
+        std::string cell(row.Cell(row.IndexOf("Reward")));
+        auto record = std::make_shared<BonusRecord>();
+        record->Currency = cell.substr(0, cell.find('*'));
+        record->Amount = std::stoi(cell.substr(cell.find('*') + 1));
+        return Platform::SharedObject{&Platform::Registry::Instance().Get<BonusRecord>(), record};
+    }
+    std::string ConvertToString(Platform::ObjectRef value) override {
+        return static_cast<BonusRecord*>(value.ptr)->Currency;
+    }
+};
+struct NotAConverterClass {};
+class BonusBlueprint : public QB::GenericBlueprintReaderByRow<std::string, BonusRecord> {};
+
+TEST_F(NestedAndCustomRecords, ConverterGivenAsARegisteredClassBuildsTheRecords) {
+    Reg()
+        .Add<BonusConverter>("BonusConverter", "Test.BonusConverter")
+        .Interface<QB::Converter::ICustomTypeConverter>();
+    Reg().Add<NotAConverterClass>("NotAConverterClass", "Test.NotAConverterClass");
+    QB::AddBlueprintClass<BonusRecord>(Reg(), "BonusRecord", "Test.BonusRecord")
+        .Meta(QB::Converter::CustomTypeConverterAttribute(Reg().Get<BonusConverter>()))
+        .Field("Currency", &BonusRecord::Currency)
+        .Field("Amount", &BonusRecord::Amount);
+    QB::AddBlueprintTable<BonusBlueprint>(Reg(), "BonusBlueprint", "Test.BonusBlueprint",
+                                          QB::BlueprintReaderAttribute("Bonus"));
+    BonusBlueprint table;
+    table.Deserialize("Currency,Reward\ngem,gem*7\n");
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.GetDataById("gem")->Amount, 7);
+
+    try {
+        QB::Converter::CustomTypeConverterAttribute attribute(Reg().Get<NotAConverterClass>());
+        FAIL();
+    } catch (const Platform::Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Type 'Test.NotAConverterClass' does not implement ITypeConverter");
+    }
+}
+
 TEST_F(NestedAndCustomRecords, ConverterAttributeRefusesAClassThatIsNoConverter) {
     struct NotAConverter {};
     try {
