@@ -38,6 +38,25 @@ protected:
     TempFolder folder;
 };
 
+TEST(BlueprintConfigUri, EveryPlaceholderTakesTheVersion) {
+    BlueprintConfig config;
+    config.currentBlueprintVersion = "1.2";
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://h/{0}/info", "https://h/1.2/info"},
+        {"https://h/{0}/info?v={0}", "https://h/1.2/info?v=1.2"},
+        {"{0}{0}", "1.21.2"},
+        {"https://h/info", "https://h/info"},
+    };
+    for (const auto& [uri, expected] : cases) {
+        config.fetchBlueprintUri = uri;
+        EXPECT_EQ(config.FetchBlueprintUri(), expected) << uri;
+    }
+    // A version holding the placeholder is not replaced again.
+    config.currentBlueprintVersion = "{0}";
+    config.fetchBlueprintUri = "a/{0}/b/{0}";
+    EXPECT_EQ(config.FetchBlueprintUri(), "a/{0}/b/{0}");
+}
+
 TEST_F(BlueprintServices, InstalledFlowReadsTheContainersTablesWithTheAssetsConfig) {
     Platform::DiContainer container;
     Platform::SignalBusInstaller::Install(container);

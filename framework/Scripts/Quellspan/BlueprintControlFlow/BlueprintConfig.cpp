@@ -6,7 +6,9 @@ namespace Quellspan::BlueprintControlFlow {
 
 std::string BlueprintConfig::FetchBlueprintUri() const {
     std::string uri = fetchBlueprintUri;
-    if (auto at = uri.find("{0}"); at != std::string::npos) {
+    // Every "{0}"; the search goes on after the version, so a version holding "{0}" stays.
+    for (auto at = uri.find("{0}"); at != std::string::npos;
+         at = uri.find("{0}", at + currentBlueprintVersion.size())) {
         uri.replace(at, 3, currentBlueprintVersion);
     }
     return uri;
