@@ -26,12 +26,8 @@ protected:
                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
     }
-    void TearDown() override {
-        Platform::KeyValueStore::SetCurrent(nullptr);
-        Platform::UserDataFolder::ClearOverride();
-        Platform::ContentRoot::ResetToDefault();
-        std::filesystem::remove_all(dir);
-    }
+    // The host resets the globals it set (data folder, store, content root) when it ends.
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
 };
 
@@ -50,15 +46,14 @@ TEST_F(GameHostTest, QuitSavesAllDataToTheStoreOfTheDataFolder) {
     EXPECT_TRUE(console.Contains("--Init Log service!--"));
     EXPECT_TRUE(console.Contains("Saved all data"));
 
-    Platform::KeyValueStore::SetCurrent(nullptr);
     Platform::SqliteKeyValueStore reopened(dir / "store.sqlite");
     EXPECT_TRUE(reopened.HasKey("LD-SoundSetting"));
     EXPECT_NE(reopened.GetString("LD-SoundSetting").find("MusicValue"), std::string::npos);
 }
 
 TEST_F(GameHostTest, OffscreenHostHasPixelsAndSceneLoadsGetContainers) {
-    Platform::ContentRoot::Set(std::filesystem::path(RP_TEST_DATA_DIR) / "app");
     GameHostOptions options;
+    options.contentRoot = std::filesystem::path(RP_TEST_DATA_DIR) / "app";
     options.dataDir = dir.string();
     options.offscreen = true;
     options.width = 64;

@@ -4,13 +4,10 @@
 #include "app/ProgramSetup.h"
 #include "framework/Scripts/Models/ZQXConfig.h"
 #include "framework/Scripts/Quellspan/BlueprintControlFlow/BlueprintConfig.h"
-#include "platform/core/Registry.h"
-#include "platform/engine/EngineClasses.h"
+#include "platform/host/EngineHost.h"
 
 TEST(ShippedContent, ConfigurationAssetHasTheTableSettings) {
-    Platform::Registry& reg = Platform::Registry::Instance();
-    reg.Clear();
-    Platform::RegisterEngineClasses(reg);
+    Platform::EngineHost host(Platform::EngineHost::ForTests());
     RagdollPuzzle::RegisterProgramClasses();
     auto config = Models::ZQXConfig::LoadResource();
     ASSERT_NE(config, nullptr);
@@ -20,5 +17,4 @@ TEST(ShippedContent, ConfigurationAssetHasTheTableSettings) {
     ASSERT_NE(tables, nullptr);
     EXPECT_TRUE(tables->IsResourceMode());
     EXPECT_EQ(tables->ResourceBlueprintPath(), "BlueprintData/");
-    reg.Clear();
 }

@@ -1,4 +1,4 @@
-#include "app/GameHost.h"
+#include "platform/host/EngineHost.h"
 
 #include <SDL.h>
 
@@ -21,25 +21,53 @@
 #include "platform/render/RenderClasses.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/storage/UserDataFolder.h"
 #include "platform/tween/TweenModule.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/ui/UiSystem.h"
 
-using namespace Platform;
+namespace Platform {
 
-GameHost::GameHost(GameHostOptions options) : options_(std::move(options)) {
+void ResetEngineGlobals() {
+    Registry::Instance().Clear();
+    PrefabLibrary::Default().Clear();
+    PrefabLibrary::Default().SetCatalog(nullptr);
+    ContentSystem::SetCurrent(nullptr);
+    ContentRoot::ResetToDefault();
+    KeyValueStore::SetCurrent(nullptr);
+    UserDataFolder::ClearOverride();
+}
+
+EngineHostOptions EngineHost::ForTests() {
+    EngineHostOptions options;
+    options.memoryStore = true;
+    return options;
+}
+
+void EngineHost::ResetGlobals() {
+    ResetEngineGlobals();
+    for (auto& reset : options_.resets) reset();
+}
+
+EngineHost::EngineHost(EngineHostOptions options) : options_(std::move(options)) {
+    ResetGlobals();
     Registry& reg = Registry::Instance();
-    if (!reg.Find<Component>()) {
-        RegisterEngineClasses(reg);
-        RegisterRenderClasses(reg);
-        RegisterPhysicsClasses(reg);
-        RegisterAudioClasses(reg);
-        RegisterUiClasses(reg);
-        RegisterAnimClasses(reg);
-        DevConsole::Register(reg);
-    }
+    RegisterEngineClasses(reg);
+    RegisterRenderClasses(reg);
+    RegisterPhysicsClasses(reg);
+    RegisterAudioClasses(reg);
+    RegisterUiClasses(reg);
+    RegisterAnimClasses(reg);
+    DevConsole::Register(reg);
+    for (auto& list : options_.classLists) list(reg);
+    if (!options_.contentRoot.empty()) ContentRoot::Set(options_.contentRoot);
     if (!options_.dataDir.empty()) UserDataFolder::SetOverride(options_.dataDir);
+    if (options_.memoryStore) {
+        memoryStore_ = std::make_shared<MemoryKeyValueStore>();
+        KeyValueStore::SetCurrent(memoryStore_);
+    }
 
     ApplicationOptions appOptions;
     appOptions.headless = options_.headless;
@@ -65,33 +93,41 @@ GameHost::GameHost(GameHostOptions options) : options_(std::move(options)) {
     KeyInput::Install(*app_);
     Physics2DSystem::Install(*app_);
     InstallTweens(*app_);
-    AudioSystem::Install(*app_);
+    AudioSystem::Install(*app_,
+                         options_.nullAudio ? AudioBackendChoice::Null : AudioBackendChoice::Auto);
     RenderSystem::Install(*app_, renderer_);
     UiSystem::Install(*app_);
     if (!options_.headless)
         app_->AddStageHandler(FrameStage::Input, [this] { PumpWindowEvents(); });
 
     project_ = std::make_unique<ProjectContext>(*app_);
+    for (auto& installer : options_.installers) project_->AddInstaller(installer);
 }
 
-GameHost::~GameHost() {
+EngineHost::~EngineHost() {
     project_.reset();
     app_->Scenes().Shutdown();
     if (ContentSystem::Current() == content_.get()) ContentSystem::SetCurrent(nullptr);
     content_.reset();
     app_.reset();
+    ResetGlobals();
 }
 
-void GameHost::Start() {
+void EngineHost::Start() {
     project_->Start();
 }
 
-int GameHost::Run(long frames) {
+int EngineHost::Run(long frames) {
     if (!project_->Started()) Start();
     return app_->Run(frames);
 }
 
-void GameHost::PumpWindowEvents() {
+void EngineHost::RunFrames(int frames) {
+    if (!project_->Started()) Start();
+    app_->RunFrames(frames);
+}
+
+void EngineHost::PumpWindowEvents() {
     PointerInput* input = PointerInput::Current();
     KeyInput* keys = KeyInput::Current();
     SDL_Event e;
@@ -122,3 +158,5 @@ void GameHost::PumpWindowEvents() {
         }
     }
 }
+
+}  // namespace Platform

@@ -2,10 +2,10 @@
 // collider under it: the path the game's tap input takes.
 #include <gtest/gtest.h>
 
-#include "app/GameHost.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/host/EngineHost.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -16,10 +16,10 @@
 using namespace Platform;
 
 TEST(CameraTap, ScreenTapResolvesToTheColliderUnderIt) {
-    GameHostOptions options;
+    EngineHostOptions options = EngineHost::ForTests();
     options.width = 540;
     options.height = 960;
-    GameHost host(options);
+    EngineHost host(options);
     host.Start();
 
     GameObject* camObj = GameObject::Create("Main Camera");

@@ -1,30 +1,23 @@
-// The framework booted by its root installer on the program's host, off-screen: a small scene
+// The framework booted by its root installer on the platform host, off-screen: a small scene
 // with a root canvas hands its roots to the screen manager, the notice popup opens through the
 // manager from its view prefab, and the frame drawn shows it over the scene.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/GameHost.h"
-#include "framework/Scripts/Installer/TovarinInstaller.h"
+#include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/Models/SoundSetting.h"
-#include "framework/Scripts/Quellspan/BlueprintClasses.h"
 #include "framework/Scripts/UIModule/CommonScreen/NotificationPopupPresenter.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenManager.h"
-#include "framework/Scripts/UIModule/UIModuleClasses.h"
 #include "framework/Scripts/Utilities/AudioService/AudioService.h"
-#include "framework/Scripts/Utilities/FoundationClasses.h"
-#include "platform/content/ContentRoot.h"
 #include "platform/core/Console.h"
-#include "platform/core/Registry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/host/EngineHost.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/Texture2D.h"
-#include "platform/storage/KeyValueStore.h"
-#include "platform/storage/UserDataFolder.h"
 
 namespace {
 
@@ -38,36 +31,22 @@ protected:
         dir = std::filesystem::temp_directory_path() /
               ("rp-boot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         std::filesystem::remove_all(dir);
-        Platform::ContentRoot::ResetToDefault();
-        SceneDirector::CurrentSceneName.clear();
-        Platform::Registry::Instance().Clear();
     }
-    void TearDown() override {
-        Platform::KeyValueStore::SetCurrent(nullptr);
-        Platform::UserDataFolder::ClearOverride();
-        std::filesystem::remove_all(dir);
-        SceneDirector::CurrentSceneName.clear();
-        // The framework's classes must not leak into the next host's registry.
-        Platform::Registry::Instance().Clear();
-    }
+    // The host resets the platform's and the framework's globals when it ends.
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
 };
 
 TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene) {
     Platform::ConsoleCapture console;
-    GameHostOptions options;
+    Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
     options.dataDir = dir.string();
     options.offscreen = true;
-    GameHost host(options);
-    auto& reg = Platform::Registry::Instance();
-    Tovarin::Scripts::Utilities::RegisterFoundationClasses(reg);
-    Quellspan::RegisterBlueprintClasses(reg);
-    RegisterUIModuleClasses(reg);
-    host.Project().AddInstaller(Tovarin::Scripts::TovarinInstaller::Install);
     // What the feature layer's data installer binds.
-    host.Project().AddInstaller([](Platform::DiContainer& c) {
+    options.installers.push_back([](Platform::DiContainer& c) {
         c.Bind<Tovarin::Scripts::Models::SoundSetting>().AsCached();
     });
+    Platform::EngineHost host(Tovarin::Scripts::FrameworkHostOptions(options));
     host.Project().RegisterSceneInstaller(
         "UIFlowTest", [](Platform::DiContainer& c, Platform::Scene& scene) {
             ScreenFlow::Managers::RootUICanvas* canvas = nullptr;
