@@ -98,6 +98,7 @@ Scheduler::Scheduler(Clocks& clocks)
 
 Scheduler::~Scheduler() {
     Stop();
+    queue_->Close();
     if (tlsCurrent == this) tlsCurrent = nullptr;
 }
 
@@ -229,7 +230,6 @@ void Scheduler::Stop() {
             Detail::ResumeWait(node);
         }
     }
-    queue_->Close();
     tlsCurrent = previous == this ? nullptr : previous;
 }
 

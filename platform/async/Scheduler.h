@@ -16,10 +16,16 @@
 // Current() is thread-local: set it with a SchedulerScope on the main thread (the application
 // or a test fixture). Post() is the only call that is safe from other threads.
 //
-// Destruction stops the scheduler: posted work still runs and every pending wait is resumed
-// with OperationCanceledError, so coroutine frames unwind instead of leaking; waits started
-// while stopping fail at once. Work posted after that is dropped with a console warning.
-// Worker jobs that must come back should be finished (or their pool destroyed) first.
+// Stopping (Stop(), and destruction) is how a waiting task learns that the run is over: posted
+// work still runs and every pending wait is resumed with OperationCanceledError, so coroutine
+// frames unwind (their catch blocks and destructors run) instead of leaking. While stopping,
+// waits started fail at once with the same error, and a task completed on this thread resumes
+// its awaiters from the scheduler's drain, never inline inside the call that completed it (so
+// a source cancelled by a destructor does not re-enter code while that destructor runs).
+// Stop() may be called again to drain what later teardown cancels; destruction closes the
+// queue, after which posted work is dropped with a console warning and a continuation that
+// arrives then never resumes. Worker jobs that must come back should be finished (or their
+// pool destroyed) before that.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -58,6 +64,9 @@ public:
     // Waits not yet resumed (all kinds).
     std::size_t PendingWaitCount() const;
     bool IsStopping() const { return stopping_; }
+    // Cancels every pending wait and runs posted work until nothing is left; from then on the
+    // scheduler is stopping. Safe to call again (the destructor does, then closes the queue).
+    void Stop();
 
     // Used by the awaitables.
     void AddWait(std::shared_ptr<Detail::WaitNode> node);
@@ -66,7 +75,6 @@ public:
 private:
     bool IsDue(const Detail::WaitNode& node) const;
     void RunStage(std::vector<std::shared_ptr<Detail::WaitNode>>& waits);
-    void Stop();
 
     Clocks& clocks_;
     std::shared_ptr<Detail::MainQueue> queue_;

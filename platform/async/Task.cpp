@@ -35,7 +35,8 @@ std::shared_ptr<MainQueue> CurrentQueue() {
 void Dispatch(const std::shared_ptr<MainQueue>& target, std::coroutine_handle<> handle,
               std::function<void()> callback) {
     Scheduler* current = Scheduler::Current();
-    if (!target || (current && current->Queue() == target)) {
+    const bool onTarget = current && current->Queue() == target;
+    if (!target || (onTarget && !current->IsStopping())) {
         RunInline(handle, callback);
         return;
     }

@@ -8,7 +8,11 @@
 // - `co_await task` on a finished task does not suspend: the result (or exception) comes back
 //   inline. Otherwise the awaiter resumes when the task completes: inline when it completes on
 //   the awaiter's main thread, else posted to that thread's Scheduler and run in its next
-//   RunUpdate pass. A completion on a worker thread is never resumed inline.
+//   RunUpdate pass. A completion on a worker thread is never resumed inline, nor one while the
+//   scheduler is stopping (it runs in the scheduler's drain).
+// - At shutdown a task still waiting is cancelled, not dropped: stopping the scheduler resumes
+//   its wait with OperationCanceledError (Scheduler.h; the application's order is in
+//   Application.h). Code after a wait must expect that error whenever the run can end first.
 // - A Task is a shared handle: copies refer to the same operation, it may be awaited by several
 //   awaiters (each gets a copy of the result; a move-only result goes to the first awaiter) or
 //   stored and awaited later. The coroutine frame owns itself and is freed as soon as the body

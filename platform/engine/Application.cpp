@@ -74,10 +74,13 @@ Application::~Application() {
     }
     destroys_.clear();
     scenes_->Shutdown();
-    // Pending waits unwind while the subsystems still exist.
+    // Pending waits unwind while the subsystems still exist; then the subsystems go, and what
+    // their sources cancel unwinds in a second drain, so no awaiter is left suspended.
+    scheduler_->Stop();
+    services_.Clear();
+    scheduler_->Stop();
     schedulerScope_.reset();
     scheduler_.reset();
-    services_.Clear();
     scenes_.reset();
     current = nullptr;
 }

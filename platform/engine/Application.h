@@ -4,6 +4,16 @@
 // One Application at a time; the constructor makes it Application::Current() and the
 // destructor unloads every scene (destroying their objects) and clears Current().
 //
+// Shutdown, in order: OnApplicationQuit and Quitting (unless Quit already sent them); every
+// scene's objects destroyed (DontDestroyOnLoad ones too), which cancels their tokens; the
+// scheduler stops, so every task still waiting resumes with OperationCanceledError (whatever
+// it waits on: time, frames, a predicate, an object's or scene's token) while Services() still
+// exist; then Services() are cleared, and a task awaiting a source a subsystem held is resumed
+// cancelled the same way, after that subsystem is gone. So a waiting task always sees
+// cancellation, never silence; its catch blocks and destructors run inside this destructor and
+// must not touch what the caller destroyed earlier (a test's locals, objects of the scenes).
+// Tasks started during shutdown fail at once with OperationCanceledError.
+//
 // Each frame runs these stages in order (handlers of a stage run in the order they were
 // added; the engine's own work of a stage runs first unless said otherwise):
 //   Input                       pointer and window events

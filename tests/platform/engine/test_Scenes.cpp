@@ -51,6 +51,11 @@ TEST_F(ScenesTest, SingleLoadDestroysOldObjectsAndCancelsTheirTasksWhileSurvivor
     EXPECT_EQ(sceneTask, "canceled");
     EXPECT_EQ(keeperTask, "");
     EXPECT_EQ(GameObject::Find("keeper"), keeper);
+
+    // The survivor's wait ends with the application: cancelled inside its destructor, so the
+    // application goes before the locals the task writes to.
+    app.reset();
+    EXPECT_EQ(keeperTask, "canceled");
 }
 
 TEST_F(ScenesTest, AdditiveAsyncLoadHeldUntilActivated) {
