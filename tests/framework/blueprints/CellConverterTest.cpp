@@ -52,6 +52,7 @@ TEST_F(CellConverter, EveryKindReadsAndWritesItsCellForm) {
     RoundTrips<std::int32_t>(-12, "-12");
     RoundTrips<std::uint8_t>(200, "200");
     RoundTrips<std::int64_t>(9007199254740993LL, "9007199254740993");
+    RoundTrips<long long>(-9007199254740993LL, "-9007199254740993");
     RoundTrips(0.25f, "0.25");
     RoundTrips(0.1, "0.1");
     RoundTrips('x', "120");

@@ -35,7 +35,7 @@ TypeConverterCache::TypeConverterCache() {
     add.operator()<ReadOnlyCollectionDefinition>(std::make_shared<ReadonlyCollectionConverter>());
     // `long` and `long long` are distinct C++ types of the same width.
     if constexpr (!std::is_same_v<long long, std::int64_t>) {
-        add.operator()<long long>(std::make_shared<IntegerConverter<std::int64_t>>());
+        add.operator()<long long>(std::make_shared<LongLongConverter>());
     }
 }
 

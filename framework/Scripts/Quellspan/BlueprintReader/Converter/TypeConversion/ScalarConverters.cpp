@@ -149,6 +149,13 @@ std::any IntegerConverter<T>::ConvertFromString(std::string_view text,
     return DefaultTypeConverter::ConvertFromString(text, type);
 }
 
+std::any LongLongConverter::ConvertFromString(std::string_view text,
+                                              const TypeDescriptor& type) const {
+    long long value{};
+    if (ParseInteger(text, value)) return value;
+    return DefaultTypeConverter::ConvertFromString(text, type);
+}
+
 template <class T>
 bool FloatingConverter<T>::TryParse(std::string_view text, T& out) {
     text = Trim(text);

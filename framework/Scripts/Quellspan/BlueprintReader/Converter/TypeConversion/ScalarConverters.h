@@ -40,6 +40,13 @@ using UInt16Converter = IntegerConverter<std::uint16_t>;
 using UInt32Converter = IntegerConverter<std::uint32_t>;
 using UInt64Converter = IntegerConverter<std::uint64_t>;
 
+// `long long` where it is a type of its own beside std::int64_t (`long` on 64-bit Linux): the
+// Int64Converter's forms, the value held as `long long` so the member takes it.
+class LongLongConverter : public DefaultTypeConverter {
+public:
+    std::any ConvertFromString(std::string_view text, const TypeDescriptor& type) const override;
+};
+
 // Invariant floating-point text (group separators and exponent allowed), else the fallback;
 // written as the shortest text that reads back to the same value.
 template <class T>
