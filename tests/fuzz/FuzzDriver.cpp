@@ -1,7 +1,8 @@
-// A plain program around the fuzz entry point, for compilers without libFuzzer: it feeds every
-// file of a corpus folder, then a fixed number of deterministic pseudo-random inputs: random
-// bytes over the CSV alphabet and corpus files with bytes replaced, inserted and cut.
-//   blueprint_fuzz_driver <corpus folder> <count>
+// A plain program around a fuzz entry point, for compilers without libFuzzer (and the short runs
+// of CI): it feeds every file of a corpus folder, then a fixed number of deterministic
+// pseudo-random inputs: random bytes over the target's alphabet and corpus files with bytes
+// replaced, inserted and cut.
+//   <target>_fuzz_driver <corpus folder> <count>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/fuzz/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -55,8 +58,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no corpus files in %s\n", argv[1]);
         return 2;
     }
-    // Bytes that steer the tokeniser and the converters.
-    const std::string alphabet = ",,\"\"\r\n\n# |:-.0123456789eE+aZ\xEF\xBB\xBF\t";
+    const std::string alphabet(Fuzz::Alphabet());
     const long count = std::strtol(argv[2], nullptr, 10);
     Random random{0x9E3779B97F4A7C15ull};
     for (long n = 0; n < count; ++n) {
