@@ -1,9 +1,11 @@
 #include "framework/Scripts/Models/ZQXConfig.h"
 
 #include "platform/content/Resources.h"
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Console.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ObjectJson.h"
+#include "platform/core/Registry.h"
 
 namespace Models {
 
@@ -59,6 +61,16 @@ std::shared_ptr<ZQXConfig> ZQXConfig::LoadResource(const std::string& path,
     if (!config) throw Platform::FormatError("Resources/" + path + ".json holds no asset");
     config->OnEnable();
     return config;
+}
+
+RP_REGISTRATION(Foundation, ZQXConfig) {
+    registry.Add<ZQXConfig>("ZQXConfig", "Models.ZQXConfig")
+        .Interface<Tovarin::Scripts::Interfaces::IResourceAsset>()
+        .Field("configVersion", &ZQXConfig::configVersion)
+        .Field("apiKey", &ZQXConfig::apiKey)
+        .Field("gameName", &ZQXConfig::gameName)
+        .Field("gameId", &ZQXConfig::gameId)
+        .Field("gameConfigs", &ZQXConfig::gameConfigs);
 }
 
 }  // namespace Models

@@ -5,19 +5,19 @@
 #include "framework/Scripts/Models/IResourceAsset.h"
 #include "framework/Scripts/Models/PlayerData.h"
 #include "framework/Scripts/Models/SoundSetting.h"
-#include "framework/Scripts/Models/ZQXConfig.h"
 #include "framework/Scripts/Utilities/ApplicationServices/ApplicationSignals.h"
 #include "framework/Scripts/Utilities/AudioService/IAudioService.h"
 #include "framework/Scripts/Utilities/Components/DetectRotateOrientation.h"
 #include "framework/Scripts/Utilities/Components/GameInfoMono.h"
-#include "framework/Scripts/Utilities/Components/SwipeManager.h"
 #include "framework/Scripts/Utilities/Helpers/Fps.h"
 #include "framework/Scripts/Utilities/ObjectPool/ObjectPool.h"
 #include "framework/Scripts/Utilities/ObjectPool/StartupPool.h"
 #include "framework/Scripts/Utilities/UserData/HandleLocalUserDataServices.h"
-#include "framework/Scripts/Utilities/UserData/UserDataLoadedSignal.h"
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Component.h"
+
+RP_DECLARED_LIST(Foundation);
 
 namespace Tovarin::Scripts::Utilities {
 
@@ -32,14 +32,6 @@ void RegisterFoundationClasses(Platform::Registry& registry) {
     registry.AddInterface<IResourceAsset>("IResourceAsset",
                                           "Tovarin.Scripts.Interfaces.IResourceAsset");
     registry.AddInterface<::Models::IGameConfig>("IGameConfig", "Models.IGameConfig");
-
-    registry.Add<::Models::ZQXConfig>("ZQXConfig", "Models.ZQXConfig")
-        .Interface<IResourceAsset>()
-        .Field("configVersion", &::Models::ZQXConfig::configVersion)
-        .Field("apiKey", &::Models::ZQXConfig::apiKey)
-        .Field("gameName", &::Models::ZQXConfig::gameName)
-        .Field("gameId", &::Models::ZQXConfig::gameId)
-        .Field("gameConfigs", &::Models::ZQXConfig::gameConfigs);
 
     registry.Add<SoundSetting>("SoundSetting", "Tovarin.Scripts.Models.SoundSetting")
         .Interface<ILocalData>()
@@ -58,8 +50,6 @@ void RegisterFoundationClasses(Platform::Registry& registry) {
         "IHandleUserDataServices", "Tovarin.Scripts.Utilities.UserData.IHandleUserDataServices");
     UserData::BaseHandleUserDataServices::Register(registry);
     UserData::HandleLocalUserDataServices::Register(registry);
-    registry.Add<UserData::UserDataLoadedSignal>(
-        "UserDataLoadedSignal", "Tovarin.Scripts.Utilities.UserData.UserDataLoadedSignal");
 
     registry.AddInterface<IAudioService>("IAudioService",
                                          "Tovarin.Scripts.Utilities.IAudioService");
@@ -99,14 +89,11 @@ void RegisterFoundationClasses(Platform::Registry& registry) {
         .Add<DetectRotateOrientation>("DetectRotateOrientation",
                                       "Tovarin.Scripts.Utilities.DetectRotateOrientation")
         .Base<Platform::Component>();
-    registry
-        .Add<Extension::SwipeManager>("SwipeManager",
-                                      "Tovarin.Scripts.Utilities.Extension.SwipeManager")
-        .Base<Platform::Component>()
-        .Field("minSwipeLength", &Extension::SwipeManager::minSwipeLength)
-        .Field("useEightDirections", &Extension::SwipeManager::useEightDirections);
     registry.Add<Extension::Fps>("Fps", "Tovarin.Scripts.Utilities.Extension.Fps")
         .Base<Platform::Component>();
+
+    // Then every RP_REGISTRATION(Foundation, ...) of the library, sorted by class name.
+    RP_RUN_DECLARED_LIST(Foundation, registry);
 }
 
 }  // namespace Tovarin::Scripts::Utilities

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/core/ClassDeclaration.h"
+#include "platform/core/Registry.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Application.h"
 #include "platform/input/PointerInput.h"
@@ -81,6 +83,13 @@ void SwipeManager::Update() {
 
 void SwipeManager::OnDestroy() {
     tracking_ = false;
+}
+
+RP_REGISTRATION(Foundation, SwipeManager) {
+    registry.Add<SwipeManager>("SwipeManager", "Tovarin.Scripts.Utilities.Extension.SwipeManager")
+        .Base<Platform::Component>()
+        .Field("minSwipeLength", &SwipeManager::minSwipeLength)
+        .Field("useEightDirections", &SwipeManager::useEightDirections);
 }
 
 }  // namespace Tovarin::Scripts::Utilities::Extension
