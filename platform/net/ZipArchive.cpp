@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -89,7 +90,10 @@ std::string ZipArchive::ReadBytes(const ZipEntry& entry) const {
         throw FormatError("Cannot read the entry " + entry.FullName + " of " + file_.string() +
                           ": " + zip_strerror(archive_));
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(entry.Size));
+    // The size is the archive's own claim: a damaged or hostile header must not make us ask
+    // for gigabytes up front, so only a bounded part is reserved.
+    constexpr uint64_t kMostReserved = uint64_t(16) << 20;
+    bytes.reserve(static_cast<size_t>(std::min(entry.Size, kMostReserved)));
     char buffer[64 * 1024];
     zip_int64_t got;
     while ((got = zip_fread(in.get(), buffer, sizeof buffer)) > 0)

@@ -17,6 +17,35 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RP_FUZZ_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RP_FUZZ_ASAN 1
+#endif
+#endif
+
+#ifdef RP_FUZZ_ASAN
+// The sanitizer runtime's allocation hooks (its allocator_interface.h, which g++ does not ship).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
+                                                         void (*freeHook)(const volatile void*));
+
+namespace {
+// As libFuzzer's -malloc_limit_mb: one allocation this big comes from a size taken from the
+// input unchecked, even where the memory is never touched.
+constexpr std::size_t kMallocLimit = std::size_t(2048) << 20;
+void OnMalloc(const volatile void*, std::size_t size) {
+    if (size > kMallocLimit) {
+        std::fprintf(stderr, "fuzz driver: malloc(%zu) above the limit of %zu\n", size,
+                     kMallocLimit);
+        std::abort();
+    }
+}
+void OnFree(const volatile void*) {}
+}  // namespace
+#endif
+
 namespace {
 
 struct Random {
@@ -37,6 +66,9 @@ void Feed(const std::string& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef RP_FUZZ_ASAN
+    __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+#endif
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s <corpus folder> <count>\n", argv[0]);
         return 2;

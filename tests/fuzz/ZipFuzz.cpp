@@ -38,8 +38,13 @@ const Sandbox& Box() {
         Fuzz::QuietConsole("the zip reader");
         // tmpfs where there is one: extraction syncs every file it writes.
         fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        static const fs::path mine = base / ("rp-zip-fuzz-" + std::to_string(::getpid()));
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(mine, ec);
+        });
         Sandbox b;
-        b.root = base / ("rp-zip-fuzz-" + std::to_string(::getpid())) / "box";
+        b.root = mine / "box";
         fs::create_directories(b.root);
         b.archive = b.root / "in.zip";
         b.out = b.root / "out";
