@@ -134,10 +134,17 @@ std::int64_t ReadInteger(const Json& json, std::int64_t min, std::uint64_t max) 
     }
     if (json.is_number_float()) {
         double d = json.get<double>();
-        // 3.0 is accepted as 3; 3.5 is not an integer.
-        if (std::isfinite(d) && std::floor(d) == d && d >= static_cast<double>(min) &&
-            d <= static_cast<double>(max)) {
-            return static_cast<std::int64_t>(d);
+        // 3.0 is accepted as 3; 3.5 is not an integer. The range is checked on the integer, as
+        // the bounds themselves round up as doubles (2^63, 2^64), which no 64-bit value holds.
+        constexpr double kTwo63 = 9223372036854775808.0;
+        if (std::isfinite(d) && std::floor(d) == d && d >= -kTwo63 && d < 2 * kTwo63) {
+            if (d < 0) {
+                const auto v = static_cast<std::int64_t>(d);
+                if (v >= min) return v;
+            } else {
+                const auto v = static_cast<std::uint64_t>(d);
+                if (v <= max) return static_cast<std::int64_t>(v);
+            }
         }
     }
     ThrowShape("an integer in range", json);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -214,6 +216,26 @@ TEST_F(ObjectJsonTest, WrongShapesAreClearFormatErrors) {
         } catch (const FormatError& e) {
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
         }
+    }
+}
+
+// Whole doubles are integers, but the 64-bit bounds themselves round up as doubles (2^63, 2^64):
+// a stored 2^64 (or an integer text too long for 64 bits, which parses as a double) is out of
+// range, never converted.
+TEST_F(ObjectJsonTest, WholeDoublesAtThe64BitEdgesAreReadExactlyOrRefused) {
+    struct Wide {
+        std::int64_t big = 0;
+        std::uint64_t ubig = 0;
+    };
+    reg.Add<Wide>("Wide", "Shop.Wide").Field("big", &Wide::big).Field("ubig", &Wide::ubig);
+    auto wide = json.Read<Wide>(ParseJson(R"({"big": -9223372036854775808.0, "ubig": 1e19})", "t"));
+    EXPECT_EQ(wide->big, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(wide->ubig, 10000000000000000000ull);
+    EXPECT_EQ(json.Read<Wide>(ParseJson(R"({"big": 9.2e18})", "t"))->big, 9200000000000000000);
+    for (const char* text : {R"({"big": 9223372036854775808.0})", R"({"big": -1e19})",
+                             R"({"ubig": 18446744073709551616.0})",
+                             R"({"ubig": 18446744073709551635})", R"({"ubig": -1.0})"}) {
+        EXPECT_THROW(json.Read<Wide>(ParseJson(text, "t")), FormatError) << text;
     }
 }
 
