@@ -6,6 +6,7 @@
 #include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/Installer/TovarinInstaller.h"
 #include "framework/Scripts/Utilities/LogService/LogService.h"
+#include "game/Scripts/GameClasses.h"
 #include "platform/core/Registry.h"
 #include "platform/host/EngineHost.h"
 
@@ -17,6 +18,7 @@ void RegisterProgramClasses() {
     if (reg.Find<Tovarin::Scripts::Utilities::LogService::ILogService>()) return;
     Tovarin::Scripts::RegisterFrameworkClasses(reg);
     Vesperin::Scripts::RegisterFeatureClasses(reg);
+    Game::Scripts::RegisterGameClasses(reg);
 }
 
 void InstallProgram(Platform::EngineHost& host) {

@@ -4,6 +4,7 @@
 #include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/PrefabReferences.h"
+#include "platform/render/Camera.h"
 
 // Every RP_REGISTRATION(UIModule, ...) of the screen-flow library, sorted by class name.
 RP_DECLARED_LIST(UIModule);
@@ -15,6 +16,8 @@ void RegisterUIModuleClasses(Platform::Registry& registry) {
     // A foundation component whose fields the screen flow's prefabs reference.
     Platform::PrefabReferences::Register<::Tovarin::Scripts::Utilities::DetectRotateOrientation>(
         "DetectRotateOrientation");
+    // The root canvas's uiCamera.
+    Platform::PrefabReferences::Register<Platform::Camera>("Camera");
 }
 
 }  // namespace Tovarin::Scripts::UIModule

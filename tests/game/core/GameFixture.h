@@ -1,0 +1,273 @@
+#pragma once
+// A headless gameplay host for the game's tests: the application on its virtual clock, content
+// from tests/data/game/root, the real asset library, object pool and screen flow in a project
+// context, the "Level" table filled from a CSV text the test gives, and a "2.Gameplay" scene
+// whose container installs what the gameplay scene's installer installs of the runner.
+// Test behaviours record what they ran into one journal with the frame and the source.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/Scripts/AssetLibrary/GameAssets.h"
+#include "framework/Scripts/Quellspan/BlueprintClasses.h"
+#include "framework/Scripts/Quellspan/BlueprintReader/Converter/CsvHelper.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
+#include "framework/Scripts/UIModule/UIModuleClasses.h"
+#include "framework/Scripts/Utilities/FoundationClasses.h"
+#include "framework/Scripts/Utilities/LogService/LogService.h"
+#include "framework/Scripts/Utilities/ObjectPool/ObjectPoolManager.h"
+#include "game/Scripts/Blueprints/LevelBlueprint.h"
+#include "game/Scripts/GameClasses.h"
+#include "game/Scripts/Gameplay/Behaviour/BaseBehaviour.h"
+#include "game/Scripts/Gameplay/GamePlaySystem.h"
+#include "game/Scripts/Gameplay/PlayInstaller.h"
+#include "game/Scripts/Signal/GameplaySignals.h"
+#include "game/Scripts/UserData/GameDataState.h"
+#include "platform/async/Awaitables.h"
+#include "platform/content/ContentCatalog.h"
+#include "platform/content/ContentRoot.h"
+#include "platform/content/ContentSystem.h"
+#include "platform/core/Console.h"
+#include "platform/core/Registry.h"
+#include "platform/di/RegistryRecipe.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/EngineClasses.h"
+#include "platform/engine/PrefabLibrary.h"
+#include "platform/engine/ProjectContext.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/render/RenderClasses.h"
+#include "platform/tween/TweenModule.h"
+#include "platform/ui/UiClasses.h"
+
+namespace GameTest {
+
+namespace G = Game::Scripts;
+namespace GP = Game::Scripts::Gameplay;
+using Tovarin::Scripts::UIModule::ScreenFlow::Managers::IScreenManager;
+using Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector;
+
+inline std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+inline std::string SourceName(Platform::GameObject* source) {
+    return source ? source->Name() : "-";
+}
+
+// "record": notes "<value>@<frame>:<source>".
+class RecordBehaviour : public GP::Behaviour::BaseBehaviour {
+public:
+    using BaseBehaviour::BaseBehaviour;
+    std::string Id() const override { return "record"; }
+    Platform::Task<> Execute(Platform::GameObject* source, std::string value) override {
+        Journal().push_back(value + "@" + std::to_string(Platform::Time::FrameCount()) + ":" +
+                            SourceName(source));
+        return Platform::Task<>::CompletedTask();
+    }
+};
+
+// "chain": runs the chained row of this key's first starter row.
+class ChainBehaviour : public GP::Behaviour::BaseBehaviour {
+public:
+    using BaseBehaviour::BaseBehaviour;
+    std::string Id() const override { return "chain"; }
+    Platform::Task<> Execute(Platform::GameObject*, std::string) override {
+        DoPlayAction(RealtimeId());
+        return Platform::Task<>::CompletedTask();
+    }
+};
+
+// "boom": fails before its first wait; "late_boom" fails after one frame.
+class BoomBehaviour : public GP::Behaviour::BaseBehaviour {
+public:
+    using BaseBehaviour::BaseBehaviour;
+    std::string Id() const override { return "boom"; }
+    Platform::Task<> Execute(Platform::GameObject*, std::string value) override {
+        throw Platform::FormatError("bad value '" + value + "'");
+    }
+};
+class LateBoomBehaviour : public GP::Behaviour::BaseBehaviour {
+public:
+    using BaseBehaviour::BaseBehaviour;
+    std::string Id() const override { return "late_boom"; }
+    Platform::Task<> Execute(Platform::GameObject*, std::string value) override {
+        co_await Platform::NextFrame();
+        throw Platform::FormatError("bad value '" + value + "'");
+    }
+};
+
+inline void RegisterTestBehaviours(Platform::Registry& reg) {
+    reg.SetModule("Tests");
+    reg.Add<RecordBehaviour>("RecordBehaviour", "Tests.RecordBehaviour")
+        .Base<GP::Behaviour::BaseBehaviour>()
+        .Meta(Platform::BindingRecipe::Of<RecordBehaviour>());
+    reg.Add<ChainBehaviour>("ChainBehaviour", "Tests.ChainBehaviour")
+        .Base<GP::Behaviour::BaseBehaviour>()
+        .Meta(Platform::BindingRecipe::Of<ChainBehaviour>());
+    reg.Add<BoomBehaviour>("BoomBehaviour", "Tests.BoomBehaviour")
+        .Base<GP::Behaviour::BaseBehaviour>()
+        .Meta(Platform::BindingRecipe::Of<BoomBehaviour>());
+    reg.Add<LateBoomBehaviour>("LateBoomBehaviour", "Tests.LateBoomBehaviour")
+        .Base<GP::Behaviour::BaseBehaviour>()
+        .Meta(Platform::BindingRecipe::Of<LateBoomBehaviour>());
+}
+
+inline const char* kLevelHeader =
+    "Id,Icon,Order,LevelPrefab,ObjectLists,StartDelay,OnActionDelay,WinDelay,StarterId,"
+    "StarterSourceId,StarterBehaviourActionId,StarterValue,DoBehaviourId,DoBehaviourSourceId,"
+    "DoBehaviourActionId,DoBehaviourValue,WinBehaviourId,WinBehaviourSourceId,"
+    "WinBehaviourActionId,WinBehaviourValue\n";
+
+class GameFixture : public ::testing::Test {
+protected:
+    static std::filesystem::path Root() {
+        return std::filesystem::path(RP_TEST_DATA_DIR) / "game" / "root";
+    }
+
+    void SetUp() override {
+        Journal().clear();
+        SceneDirector::CurrentSceneName.clear();
+        Platform::ContentRoot::Set(Root());
+        auto& reg = Platform::Registry::Instance();
+        reg.Clear();
+        Quellspan::BlueprintReader::Converter::CsvHelper::ResetCaches();
+        Platform::RegisterEngineClasses(reg);
+        Platform::RegisterRenderClasses(reg);
+        Platform::RegisterUiClasses(reg);
+        Tovarin::Scripts::Utilities::RegisterFoundationClasses(reg);
+        Quellspan::RegisterBlueprintClasses(reg);
+        Tovarin::Scripts::UIModule::RegisterUIModuleClasses(reg);
+        G::RegisterGameClasses(reg);
+        RegisterTestBehaviours(reg);
+        RegisterExtra(reg);
+
+        app = std::make_unique<Platform::Application>();
+        Platform::InstallTweens(*app);
+        catalog = Platform::ContentCatalog::Load(Root());
+        content = std::make_unique<Platform::ContentSystem>(catalog);
+        Platform::ContentSystem::SetCurrent(content.get());
+        prefabs = std::make_unique<Platform::PrefabLibrary>();
+        prefabs->SetCatalog(catalog);
+        prefabs->InstallSceneBuilder(app->Scenes());
+        Platform::PrefabLibrary::Default().Clear();
+        Platform::PrefabLibrary::Default().SetCatalog(catalog);
+        assets = std::make_shared<Tovarin::Scripts::AssetLibrary::GameAssets>(*content, *prefabs);
+        pool = std::make_unique<Tovarin::Scripts::Utilities::ObjectPool::ObjectPoolManager>();
+
+        bus = std::make_shared<Platform::SignalBus>();
+        levels = std::make_shared<G::Blueprints::LevelBlueprint>();
+        gameDataState = std::make_shared<G::UserData::GameDataState>();
+        project = std::make_unique<Platform::ProjectContext>(*app);
+        project->AddInstaller([this](Platform::DiContainer& c) {
+            c.Bind<Platform::SignalBus>().FromInstance(bus);
+            c.Bind<Tovarin::Scripts::Utilities::LogService::ILogService,
+                   Tovarin::Scripts::Utilities::LogService::LogService>()
+                .AsSingle();
+            c.Bind<Tovarin::Scripts::AssetLibrary::IGameAssets>().FromInstance(assets);
+            Tovarin::Scripts::UIModule::ScreenFlow::Managers::ScreenFlowInstaller::Install(c);
+            c.Bind<G::Blueprints::LevelBlueprint>().FromInstance(levels);
+            c.Bind<G::UserData::GameDataState>().FromInstance(gameDataState);
+            InstallProjectExtra(c);
+        });
+        project->RegisterSceneInstaller(
+            "2.Gameplay", [](Platform::DiContainer& c, Platform::Scene& scene) {
+                Tovarin::Scripts::UIModule::ScreenFlow::Managers::RootUICanvas* canvas = nullptr;
+                for (auto* root : scene.GetRootGameObjects())
+                    if (!canvas)
+                        canvas = root->GetComponent<
+                            Tovarin::Scripts::UIModule::ScreenFlow::Managers::RootUICanvas>();
+                Tovarin::Scripts::UIModule::ScreenFlow::Managers::BaseSceneInstaller(canvas)
+                    .InstallBindings(c);
+                G::Signal::DeclareGameplaySignals(*c.Resolve<Platform::SignalBus>());
+                GP::PlayInstaller::Install(c);
+            });
+        project->Start();
+    }
+
+    void TearDown() override {
+        project.reset();
+        pool.reset();
+        assets.reset();
+        Platform::ContentSystem::SetCurrent(nullptr);
+        content.reset();
+        app.reset();
+        prefabs.reset();
+        Platform::PrefabLibrary::Default().Clear();
+        Platform::PrefabLibrary::Default().SetCatalog(nullptr);
+        Quellspan::BlueprintReader::Converter::CsvHelper::ResetCaches();
+        Platform::Registry::Instance().Clear();
+        Platform::ContentRoot::ResetToDefault();
+        SceneDirector::CurrentSceneName.clear();
+        Journal().clear();
+    }
+
+    virtual void RegisterExtra(Platform::Registry&) {}
+    virtual void InstallProjectExtra(Platform::DiContainer&) {}
+
+    void LoadLevels(const std::string& rows) {
+        levels->Deserialize(std::string(kLevelHeader) + rows);
+    }
+
+    // Loads "2.Gameplay" (its container starts the runner) and returns the scene.
+    Platform::Scene* LoadGameplay(const std::string& levelId) {
+        gameDataState->CurrentLevel = levelId;
+        SceneDirector::CurrentSceneName = "2.Gameplay";
+        scene = app->Scenes().LoadScene("2.Gameplay");
+        return scene;
+    }
+    Platform::DiContainer& SceneContainer() { return *project->SceneContainer(*scene); }
+    std::shared_ptr<GP::GamePlaySystem> Runner() {
+        return SceneContainer().Resolve<GP::GamePlaySystem>();
+    }
+    std::shared_ptr<GP::GamePlayDataState> PlayState() {
+        return SceneContainer().Resolve<GP::GamePlayDataState>();
+    }
+    Platform::SignalBus& SceneBus() { return *SceneContainer().Resolve<Platform::SignalBus>(); }
+    std::shared_ptr<IScreenManager> Screens() {
+        return project->Container().Resolve<IScreenManager>();
+    }
+
+    // Frames until `done` holds; the content worker gets the processor between frames.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 100000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            app->RunFrame();
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    void Frames(int n) { app->RunFrames(n); }
+
+    size_t ConsoleLines(Platform::ConsoleLevel level, const std::string& fragment) const {
+        size_t n = 0;
+        for (const auto& line : console.Lines())
+            if (line.level == level && line.text.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+
+    Platform::ConsoleCapture console;
+    std::unique_ptr<Platform::Application> app;
+    std::shared_ptr<const Platform::ContentCatalog> catalog;
+    std::unique_ptr<Platform::ContentSystem> content;
+    std::unique_ptr<Platform::PrefabLibrary> prefabs;
+    std::shared_ptr<Tovarin::Scripts::AssetLibrary::GameAssets> assets;
+    std::unique_ptr<Tovarin::Scripts::Utilities::ObjectPool::ObjectPoolManager> pool;
+    std::shared_ptr<Platform::SignalBus> bus;
+    std::shared_ptr<G::Blueprints::LevelBlueprint> levels;
+    std::shared_ptr<G::UserData::GameDataState> gameDataState;
+    std::unique_ptr<Platform::ProjectContext> project;
+    Platform::Scene* scene = nullptr;
+};
+
+}  // namespace GameTest
