@@ -1,5 +1,8 @@
 #include "app/ProgramSetup.h"
 
+#include <exception>
+#include <string>
+
 #include "app/LocalDataServices.h"
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 #include "features/Vesperin/Scripts/Installers/FeatureSignalInstaller.h"
@@ -7,7 +10,11 @@
 #include "framework/Scripts/Installer/TovarinInstaller.h"
 #include "framework/Scripts/Utilities/LogService/LogService.h"
 #include "game/Scripts/GameClasses.h"
+#include "platform/core/Console.h"
 #include "platform/core/Registry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/PrefabLibrary.h"
 #include "platform/host/EngineHost.h"
 
 namespace RagdollPuzzle {
@@ -26,6 +33,16 @@ void InstallProgram(Platform::EngineHost& host) {
     host.Project().AddInstaller(Tovarin::Scripts::TovarinInstaller::Install);
     host.Project().AddInstaller(Vesperin::Scripts::Installers::FeatureSignalInstaller::Install);
     host.Project().AddInstaller(InstallLocalDataServices);
+}
+
+void PlaceDeveloperConsole() {
+    try {
+        Platform::GameObject* console =
+            Platform::PrefabLibrary::Default().Instantiate("Prefabs/DeveloperConsole");
+        if (console) Platform::Object::DontDestroyOnLoad(console);
+    } catch (const std::exception& e) {
+        Platform::Console::Error(std::string("No developer console: ") + e.what());
+    }
 }
 
 }  // namespace RagdollPuzzle

@@ -11,5 +11,8 @@ namespace RagdollPuzzle {
 
 void RegisterProgramClasses();
 void InstallProgram(Platform::EngineHost& host);
+// After Start: the developer console ("Prefabs/DeveloperConsole", kept across scene changes),
+// toggled by its gesture. A missing or broken prefab is an error line; the game goes on.
+void PlaceDeveloperConsole();
 
 }  // namespace RagdollPuzzle

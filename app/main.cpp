@@ -64,6 +64,7 @@ int Run(const Options& opt) {
         host = std::make_unique<GameHost>(hostOptions);
         RagdollPuzzle::InstallProgram(*host);
         host->Start();
+        RagdollPuzzle::PlaceDeveloperConsole();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
         return 1;

@@ -202,7 +202,7 @@ void DevConsole::BuildWindow(float width, float height) {
             std::snprintf(overlay, sizeof overlay, "%.1f ms (%.0f fps)", frameTime_ * 1000.0f,
                           frameTime_ > 0 ? 1.0f / frameTime_ : 0.0f);
             ImGui::PlotLines("##frames", frameTimes_.data(), static_cast<int>(frameTimes_.size()),
-                             0, overlay, 0.0f, 50.0f, ImVec2(-1, 56));
+                             0, overlay, 0.0f, 50.0f, ImVec2(ImGui::GetContentRegionAvail().x, 56));
         }
         if (readOnly) {
             ImGui::TextDisabled("Read-only on this device");

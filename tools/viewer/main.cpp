@@ -4,6 +4,9 @@
 // prefab opens in a window (until it is closed, or N frames); with --png N frames (default 1)
 // run off-screen on the virtual clock and the last one is written to the file. The prefab's
 // own camera is used when it has one, else a camera at the origin showing 10 units of height.
+// Views (a root with a RectTransform and no Canvas above it) are shown on a screen-space canvas
+// scaled from 1080x1920, the way the game's root canvas shows them. Every class of the program is
+// registered, so views of the framework and the feature layer open too.
 #include <SDL.h>
 
 #include <charconv>
@@ -14,18 +17,26 @@
 #include <string>
 #include <string_view>
 
+#include "app/ProgramSetup.h"
 #include "platform/anim/AnimClasses.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Registry.h"
+#include "platform/devconsole/DevConsole.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/Transform.h"
+#include "platform/input/PointerInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderClasses.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiClasses.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -121,7 +132,17 @@ int Run(const Options& o) {
             }
         });
     }
-    Open(o.prefab);
+    Platform::UiSystem::Install(app);
+    Platform::PointerInput::Install(app);
+    Platform::GameObject* opened = Open(o.prefab);
+    if (opened && opened->GetComponent<Platform::RectTransform>() &&
+        !opened->GetComponentInParent<Platform::Canvas>(true)) {
+        Platform::GameObject* canvas = Platform::GameObject::Create("Viewer Canvas");
+        canvas->AddComponent<Platform::RectTransform>();
+        canvas->AddComponent<Platform::CanvasScaler>();
+        canvas->AddComponent<Platform::Canvas>();
+        opened->GetTransform()->SetParent(canvas->GetTransform(), false);
+    }
     EnsureCamera();
     int code = app.Run(offscreen ? (o.frames < 0 ? 1 : o.frames) : o.frames);
     if (offscreen) {
@@ -141,6 +162,9 @@ int main(int argc, char** argv) {
     Platform::RegisterEngineClasses(reg);
     Platform::RegisterRenderClasses(reg);
     Platform::RegisterAnimClasses(reg);
+    Platform::RegisterUiClasses(reg);
+    Platform::DevConsole::Register(reg);
+    RagdollPuzzle::RegisterProgramClasses();
     try {
         return Run(o);
     } catch (const std::exception& e) {
