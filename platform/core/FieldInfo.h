@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace Platform {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace Platform {
+#include "platform/core/JsonFwd.h"
 
-using Json = nlohmann::ordered_json;
+namespace Platform {
 
 // Parses text; on malformed input throws FormatError("Invalid JSON in <source>: <reason>").
 Json ParseJson(std::string_view text, std::string_view source);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/core/RegistryCodec.h"
+
 namespace Platform {
 namespace detail {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/di/RegistryRecipe.h"
 
 #include "platform/core/Errors.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Platform {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/ClassInfo.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Platform {
 

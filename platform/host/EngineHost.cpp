@@ -8,7 +8,7 @@
 #include "platform/content/ContentCatalog.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/content/ContentSystem.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 #include "platform/devconsole/DevConsole.h"
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabLibrary.h"

@@ -7,7 +7,7 @@
 #include "app/ProgramSetup.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/core/Console.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/SdlRenderer.h"

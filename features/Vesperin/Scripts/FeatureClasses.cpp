@@ -3,7 +3,7 @@
 #include "features/Vesperin/Scripts/Debug/FeatureToolRuntime.h"
 #include "features/Vesperin/Scripts/MVP/FeatureButtonView.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignalClasses.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Vesperin::Scripts {
 

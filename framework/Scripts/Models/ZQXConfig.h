@@ -22,7 +22,7 @@
 
 #include "framework/Scripts/Models/IGameConfig.h"
 #include "framework/Scripts/Models/IResourceAsset.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Models {
 

@@ -2,7 +2,7 @@
 
 #include "framework/Scripts/Utilities/Components/DetectRotateOrientation.h"
 #include "platform/core/ClassDeclaration.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 #include "platform/engine/PrefabReferences.h"
 #include "platform/render/Camera.h"
 

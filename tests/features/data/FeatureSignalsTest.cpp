@@ -8,7 +8,7 @@
 #include "features/Vesperin/Scripts/Installers/FeatureSignalInstaller.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "features/Vesperin/Scripts/StateMachine/IFeatureGameState.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/SignalBus.h"
 #include "platform/di/SignalBusInstaller.h"

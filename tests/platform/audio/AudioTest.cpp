@@ -14,7 +14,7 @@
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/core/Console.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/GameObject.h"

@@ -23,7 +23,7 @@
 
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/CsvReader.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/IBlueprintCollection.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Quellspan::BlueprintReader {
 

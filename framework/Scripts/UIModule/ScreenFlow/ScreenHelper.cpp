@@ -1,7 +1,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/ScreenHelper.h"
 
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace UIModule::ScreenFlow {
 

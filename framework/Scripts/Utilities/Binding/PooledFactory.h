@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Platform {
 class DiContainer;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "framework/Scripts/Utilities/Extension/Sequence.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Tovarin::Scripts::Utilities::Extension {
 

@@ -4,7 +4,7 @@
 // nearest base carrying one (nullptr when none, or for a null object). IsSubclassOfRawGeneric
 // walks toCheck and its bases: true when one of them is baseType or an instance of the open
 // generic baseType, so a class is a "subclass" of itself and of its own generic definition.
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Tovarin::Scripts::Utilities::Extension {
 

@@ -7,6 +7,7 @@
 #include "framework/Scripts/Utilities/Extension/IterTools.h"
 #include "platform/core/Json.h"
 #include "platform/core/ObjectJson.h"
+#include "platform/core/RegistryBuilder.h"
 
 namespace Tovarin::Scripts::Utilities::UserData {
 

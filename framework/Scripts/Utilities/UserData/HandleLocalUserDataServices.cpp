@@ -2,6 +2,7 @@
 
 #include "framework/Scripts/Utilities/Extension/TupleExtensions.h"
 #include "platform/core/Errors.h"
+#include "platform/core/RegistryBuilder.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace Tovarin::Scripts::Utilities::UserData {

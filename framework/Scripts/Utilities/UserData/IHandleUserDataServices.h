@@ -14,7 +14,7 @@
 
 #include "framework/Scripts/Models/ILocalData.h"
 #include "platform/async/Task.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Tovarin::Scripts::Utilities::UserData {
 

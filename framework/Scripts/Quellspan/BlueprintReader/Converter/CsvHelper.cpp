@@ -5,7 +5,7 @@
 
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/ICustomTypeConverter.h"
 #include "platform/core/Console.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Quellspan::BlueprintReader {
 namespace detail {

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/CsvReader.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Quellspan::BlueprintReader::Converter {
 

@@ -1,6 +1,6 @@
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenInfoAttribute.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryLookup.h"
 
 namespace Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter {
 
