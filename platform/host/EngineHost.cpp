@@ -74,7 +74,8 @@ EngineHost::EngineHost(EngineHostOptions options) : options_(std::move(options))
     appOptions.dataDir = options_.dataDir;
     app_ = std::make_unique<Application>(appOptions);
 
-    content_ = std::make_unique<ContentSystem>(ContentCatalog::Load(ContentRoot::Get()));
+    catalog_ = ContentCatalog::Load(ContentRoot::Get());
+    content_ = std::make_unique<ContentSystem>(catalog_);
     ContentSystem::SetCurrent(content_.get());
     PrefabLibrary::Default().InstallSceneBuilder(app_->Scenes());
 

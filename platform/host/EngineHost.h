@@ -27,6 +27,7 @@
 
 namespace Platform {
 
+class ContentCatalog;
 class ContentSystem;
 class IRenderer;
 class MemoryKeyValueStore;
@@ -77,6 +78,8 @@ public:
     // The SDL renderer (window or off-screen), or null on the null backend.
     SdlRenderer* Sdl() const { return sdl_.get(); }
     ContentSystem& Content() { return *content_; }
+    // The catalog of the content root the host read.
+    const std::shared_ptr<const ContentCatalog>& Catalog() const { return catalog_; }
     // The in-memory store when the options asked for one, else null.
     MemoryKeyValueStore* MemoryStore() const { return memoryStore_.get(); }
 
@@ -93,6 +96,7 @@ private:
     EngineHostOptions options_;
     std::shared_ptr<MemoryKeyValueStore> memoryStore_;
     std::unique_ptr<Application> app_;
+    std::shared_ptr<const ContentCatalog> catalog_;
     std::unique_ptr<ContentSystem> content_;
     std::shared_ptr<IRenderer> renderer_;
     std::shared_ptr<SdlRenderer> sdl_;

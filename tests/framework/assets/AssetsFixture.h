@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixture: a headless application, a content system over tests/data/assets/root, a
-// prefab library that builds scenes from it, and the asset library under test.
+// Shared fixture: the platform host over tests/data/assets/root, a prefab library that builds
+// scenes from it, and the asset library under test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,15 +11,14 @@
 
 #include "framework/Scripts/AssetLibrary/GameAssets.h"
 #include "platform/content/ContentCatalog.h"
-#include "platform/content/ContentRoot.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/EngineClasses.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/host/EngineHost.h"
 
 namespace AssetsTest {
 
@@ -44,37 +43,30 @@ protected:
     }
 
     void SetUp() override {
-        Platform::ContentRoot::Set(Root());
-        auto& reg = Platform::Registry::Instance();
-        reg.Clear();
-        Platform::RegisterEngineClasses(reg);
-        reg.Add<Marker>("Marker", "Tests.Marker")
-            .Base<Platform::Component>()
-            .Field("value", &Marker::value);
-        app = std::make_unique<Platform::Application>();
-        catalog = Platform::ContentCatalog::Load(Root());
-        content = std::make_unique<Platform::ContentSystem>(catalog);
-        Platform::ContentSystem::SetCurrent(content.get());
+        Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
+        options.contentRoot = Root();
+        options.classLists.push_back([](Platform::Registry& reg) {
+            reg.Add<Marker>("Marker", "Tests.Marker")
+                .Base<Platform::Component>()
+                .Field("value", &Marker::value);
+        });
+        host = std::make_unique<Platform::EngineHost>(options);
+        app = &host->App();
+        catalog = host->Catalog();
+        content = &host->Content();
         prefabs = std::make_unique<Platform::PrefabLibrary>();
         prefabs->SetCatalog(catalog);
         prefabs->InstallSceneBuilder(app->Scenes());
         assets = std::make_unique<GameAssets>(*content, *prefabs);
         // References instantiate through the shared library; its parsed forms name this
         // test's registry classes.
-        Platform::PrefabLibrary::Default().Clear();
         Platform::PrefabLibrary::Default().SetCatalog(catalog);
     }
 
     void TearDown() override {
         assets.reset();
-        Platform::ContentSystem::SetCurrent(nullptr);
-        content.reset();
-        app.reset();
+        host.reset();
         prefabs.reset();
-        Platform::PrefabLibrary::Default().Clear();
-        Platform::PrefabLibrary::Default().SetCatalog(nullptr);
-        Platform::Registry::Instance().Clear();
-        Platform::ContentRoot::ResetToDefault();
     }
 
     // Frames until `done` holds; the content worker gets the processor between frames.
@@ -112,9 +104,10 @@ protected:
     Platform::Scene* ActiveScene() const { return app->Scenes().GetActiveScene(); }
 
     Platform::ConsoleCapture console;
-    std::unique_ptr<Platform::Application> app;
+    std::unique_ptr<Platform::EngineHost> host;
+    Platform::Application* app = nullptr;
     std::shared_ptr<const Platform::ContentCatalog> catalog;
-    std::unique_ptr<Platform::ContentSystem> content;
+    Platform::ContentSystem* content = nullptr;
     std::unique_ptr<Platform::PrefabLibrary> prefabs;
     std::unique_ptr<GameAssets> assets;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The screen flow over the real content folder: an application with the UI, tweens and pointer
-// input, the asset library over content/, a project container with the log service and a
+// The screen flow over the real content folder on the platform host (UI, tweens, pointer input),
+// the asset library over content/, a project container with the log service and a
 // recording audio service, a canvas with its three roots and the screen manager.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,25 +19,19 @@
 #include "framework/Scripts/Utilities/AudioService/IAudioService.h"
 #include "framework/Scripts/Utilities/LogService/LogService.h"
 #include "platform/content/ContentCatalog.h"
-#include "platform/content/ContentRoot.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/core/Console.h"
-#include "platform/core/Registry.h"
 #include "platform/di/SignalBusInstaller.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/EngineClasses.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/ProjectContext.h"
+#include "platform/host/EngineHost.h"
 #include "platform/input/PointerInput.h"
-#include "platform/render/RenderClasses.h"
-#include "platform/tween/TweenModule.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiClasses.h"
-#include "platform/ui/UiSystem.h"
 
 namespace UiTest {
 
@@ -78,34 +72,29 @@ protected:
     using ScreenManager = Tovarin::Scripts::UIModule::ScreenFlow::Managers::ScreenManager;
 
     ContentUiFixture() {
-        Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector::CurrentSceneName.clear();
-        Platform::ContentRoot::ResetToDefault();
-        auto& reg = Platform::Registry::Instance();
-        reg.Clear();
-        Platform::RegisterEngineClasses(reg);
-        Platform::RegisterRenderClasses(reg);
-        Platform::RegisterUiClasses(reg);
-        Tovarin::Scripts::UIModule::RegisterUIModuleClasses(reg);
-        app = std::make_unique<Platform::Application>();
-        Platform::UiSystem::Install(*app);
-        Platform::InstallTweens(*app);
-        input = &Platform::PointerInput::Install(*app);
-        catalog = Platform::ContentCatalog::Load(Platform::ContentRoot::Get());
-        content = std::make_unique<Platform::ContentSystem>(catalog);
-        Platform::ContentSystem::SetCurrent(content.get());
-        Platform::PrefabLibrary::Default().Clear();
-        Platform::PrefabLibrary::Default().SetCatalog(catalog);
-        assets = std::make_shared<Tovarin::Scripts::AssetLibrary::GameAssets>(
-            *content, Platform::PrefabLibrary::Default());
+        Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
+        options.classLists.push_back(Tovarin::Scripts::UIModule::RegisterUIModuleClasses);
+        options.resets.push_back([] {
+            Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector::CurrentSceneName
+                .clear();
+        });
         audio = std::make_shared<RecordingAudio>();
-        project = std::make_unique<Platform::ProjectContext>(*app);
-        project->AddInstaller([this](Platform::DiContainer& c) {
+        options.installers.push_back([this](Platform::DiContainer& c) {
             Platform::SignalBusInstaller::Install(c);
             c.Bind<Tovarin::Scripts::Utilities::LogService::ILogService>().FromInstance(
                 Tovarin::Scripts::Utilities::LogService::LogService::Create());
             c.Bind<Tovarin::Scripts::Utilities::IAudioService>().FromInstance(audio);
         });
-        project->Start();
+        host = std::make_unique<Platform::EngineHost>(options);
+        app = &host->App();
+        input = Platform::PointerInput::Current();
+        catalog = host->Catalog();
+        content = &host->Content();
+        Platform::PrefabLibrary::Default().SetCatalog(catalog);
+        assets = std::make_shared<Tovarin::Scripts::AssetLibrary::GameAssets>(
+            *content, Platform::PrefabLibrary::Default());
+        project = &host->Project();
+        host->Start();
         bus = project->Container().Resolve<Platform::SignalBus>();
         using namespace Tovarin::Scripts::UIModule::ScreenFlow::Signals;
         bus->DeclareSignal<ScreenShowSignal>();
@@ -136,14 +125,8 @@ protected:
         manager->SetCurrentOverlayRoot(overlay);
     }
     ~ContentUiFixture() override {
-        project.reset();
-        app.reset();
         assets.reset();
-        Platform::ContentSystem::SetCurrent(nullptr);
-        content.reset();
-        Platform::PrefabLibrary::Default().Clear();
-        Platform::PrefabLibrary::Default().SetCatalog(nullptr);
-        Platform::Registry::Instance().Clear();
+        host.reset();
     }
 
     static Platform::Transform* Child(const std::string& name, Platform::Transform* parent) {
@@ -163,13 +146,14 @@ protected:
     void Frames(int n) { app->RunFrames(n); }
 
     Platform::ConsoleCapture console;
-    std::unique_ptr<Platform::Application> app;
+    std::unique_ptr<Platform::EngineHost> host;
+    Platform::Application* app = nullptr;
     Platform::PointerInput* input = nullptr;
     std::shared_ptr<const Platform::ContentCatalog> catalog;
-    std::unique_ptr<Platform::ContentSystem> content;
+    Platform::ContentSystem* content = nullptr;
     std::shared_ptr<Tovarin::Scripts::AssetLibrary::GameAssets> assets;
     std::shared_ptr<RecordingAudio> audio;
-    std::unique_ptr<Platform::ProjectContext> project;
+    Platform::ProjectContext* project = nullptr;
     std::shared_ptr<Platform::SignalBus> bus;
     Platform::Transform* show = nullptr;
     Platform::Transform* hidden = nullptr;

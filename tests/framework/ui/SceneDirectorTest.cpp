@@ -11,15 +11,13 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Signals/ScreenSignals.h"
 #include "platform/content/ContentCatalog.h"
-#include "platform/content/ContentRoot.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/core/Console.h"
-#include "platform/core/RegistryLookup.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/EngineClasses.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/host/EngineHost.h"
 
 namespace {
 
@@ -34,15 +32,13 @@ protected:
         return std::filesystem::path(RP_TEST_DATA_DIR) / "ui-flow" / "root";
     }
     void SetUp() override {
-        SceneDirector::CurrentSceneName.clear();
-        Platform::ContentRoot::Set(Root());
-        auto& reg = Platform::Registry::Instance();
-        reg.Clear();
-        Platform::RegisterEngineClasses(reg);
-        app = std::make_unique<Platform::Application>();
-        catalog = Platform::ContentCatalog::Load(Root());
-        content = std::make_unique<Platform::ContentSystem>(catalog);
-        Platform::ContentSystem::SetCurrent(content.get());
+        Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
+        options.contentRoot = Root();
+        options.resets.push_back([] { SceneDirector::CurrentSceneName.clear(); });
+        host = std::make_unique<Platform::EngineHost>(options);
+        app = &host->App();
+        catalog = host->Catalog();
+        content = &host->Content();
         prefabs = std::make_unique<Platform::PrefabLibrary>();
         prefabs->SetCatalog(catalog);
         prefabs->InstallSceneBuilder(app->Scenes());
@@ -60,13 +56,8 @@ protected:
     void TearDown() override {
         director.reset();
         assets.reset();
-        Platform::ContentSystem::SetCurrent(nullptr);
-        content.reset();
-        app.reset();
+        host.reset();
         prefabs.reset();
-        Platform::Registry::Instance().Clear();
-        Platform::ContentRoot::ResetToDefault();
-        SceneDirector::CurrentSceneName.clear();
     }
 
     template <class S>
@@ -100,9 +91,10 @@ protected:
     }
 
     Platform::ConsoleCapture console;
-    std::unique_ptr<Platform::Application> app;
+    std::unique_ptr<Platform::EngineHost> host;
+    Platform::Application* app = nullptr;
     std::shared_ptr<const Platform::ContentCatalog> catalog;
-    std::unique_ptr<Platform::ContentSystem> content;
+    Platform::ContentSystem* content = nullptr;
     std::unique_ptr<Platform::PrefabLibrary> prefabs;
     std::shared_ptr<A::GameAssets> assets;
     std::shared_ptr<Platform::SignalBus> bus;

@@ -11,6 +11,7 @@
 #include "framework/Scripts/Utilities/LogService/LogService.h"
 #include "platform/di/SignalBusInstaller.h"
 #include "platform/engine/ProjectContext.h"
+#include "platform/host/EngineHost.h"
 
 namespace UiTest {
 namespace {
@@ -19,8 +20,8 @@ using namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers;
 using namespace Tovarin::Scripts::UIModule::ScreenFlow::Signals;
 
 TEST(ScreenFlowInstallerTest, BindsTheManagerEagerlyDeclaresSignalsAndTakesSceneRoots) {
-    Platform::Application app;
-    Platform::ProjectContext project(app);
+    Platform::EngineHost host(Platform::EngineHost::ForTests());
+    Platform::ProjectContext& project = host.Project();
     project.AddInstaller([](Platform::DiContainer& c) {
         Platform::SignalBusInstaller::Install(c);
         c.Bind<Tovarin::Scripts::Utilities::LogService::ILogService,
