@@ -2,6 +2,7 @@
 
 #include "framework/Scripts/Quellspan/BlueprintReader/BlueprintClassBuilder.h"
 #include "framework/Scripts/Utilities/Extension/ListExtension.h"
+#include "platform/core/ClassDeclaration.h"
 
 namespace Game::Scripts::Blueprints {
 
@@ -38,6 +39,10 @@ void RegisterGameTables(Platform::Registry& registry) {
         QB::BlueprintReaderAttribute("AgentBlueprint", false, scope))
         .Field("SkeletonTextureExplode", &AgentBlueprint::SkeletonTextureExplode)
         .Field("SkeletonTextureEctrocute", &AgentBlueprint::SkeletonTextureEctrocute);
+}
+
+RP_REGISTRATION(Game, GameTables) {
+    RegisterGameTables(registry);
 }
 
 }  // namespace Game::Scripts::Blueprints

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/Scripts/Quellspan/BlueprintReader/BlueprintClassBuilder.h"
+#include "platform/core/ClassDeclaration.h"
 
 namespace Game::Scripts::Blueprints {
 
@@ -71,6 +72,10 @@ void RegisterLevelBlueprint(Platform::Registry& registry) {
     QB::AddBlueprintTable<LevelBlueprint>(
         registry, "LevelBlueprint", "Game.Scripts.Blueprints.LevelBlueprint",
         QB::BlueprintReaderAttribute("Level", false, QB::BlueprintScope::Both));
+}
+
+RP_REGISTRATION(Game, LevelBlueprint) {
+    RegisterLevelBlueprint(registry);
 }
 
 }  // namespace Game::Scripts::Blueprints

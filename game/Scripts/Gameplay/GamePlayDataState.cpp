@@ -1,5 +1,6 @@
 #include "game/Scripts/Gameplay/GamePlayDataState.h"
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
 
@@ -33,5 +34,7 @@ void GamePlayDataState::Register(Platform::Registry& registry) {
         .Field("IsGameEnd", &GamePlayDataState::IsGameEnd)
         .Field("LevelJustPlayed", &GamePlayDataState::LevelJustPlayed);
 }
+
+RP_REGISTER_CLASS(Game, GamePlayDataState)
 
 }  // namespace Game::Scripts::Gameplay

@@ -9,6 +9,7 @@
 #include "game/Scripts/Gameplay/UI/GameplayScreens.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "platform/async/Awaitables.h"
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
 #include "platform/device/Screen.h"
@@ -202,5 +203,7 @@ void GamePlaySystem::AdjustCameraSize(float baseWidth, float baseHeight, Platfor
 void GamePlaySystem::Register(Platform::Registry& registry) {
     registry.Add<GamePlaySystem>("GamePlaySystem", "Game.Scripts.Gameplay.GamePlaySystem");
 }
+
+RP_REGISTER_CLASS(Game, GamePlaySystem)
 
 }  // namespace Game::Scripts::Gameplay

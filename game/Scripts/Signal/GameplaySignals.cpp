@@ -1,5 +1,6 @@
 #include "game/Scripts/Signal/GameplaySignals.h"
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/di/SignalBus.h"
 
@@ -54,6 +55,10 @@ void RegisterGameplaySignals(Platform::Registry& registry) {
                                         ns + "HingeJoint2DBalanceSignal")
         .Field("Force", &HingeJoint2DBalanceSignal::Force)
         .Field("Active", &HingeJoint2DBalanceSignal::Active);
+}
+
+RP_REGISTRATION(Game, GameplaySignals) {
+    RegisterGameplaySignals(registry);
 }
 
 }  // namespace Game::Scripts::Signal

@@ -1,5 +1,6 @@
 #include "game/Scripts/UserData/GameDataState.h"
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 
 namespace Game::Scripts::UserData {
@@ -9,5 +10,7 @@ void GameDataState::Register(Platform::Registry& registry) {
         .Field("CurrentLevel", &GameDataState::CurrentLevel)
         .Field("CurrentLevelOrder", &GameDataState::CurrentLevelOrder);
 }
+
+RP_REGISTER_CLASS(Game, GameDataState)
 
 }  // namespace Game::Scripts::UserData

@@ -1,6 +1,7 @@
 #include "game/Scripts/Gameplay/Behaviour/BaseBehaviour.h"
 
 #include "game/Scripts/Gameplay/Behaviour/BehaviourSystem.h"
+#include "platform/core/ClassDeclaration.h"
 
 namespace Game::Scripts::Gameplay::Behaviour {
 
@@ -32,6 +33,12 @@ void BaseBehaviour::DoPlayAction(const std::string& id) {
             behaviourSystem_->DoBehaviour(source, row->DoBehaviourActionId, row->DoBehaviourValue);
         return;
     }
+}
+
+RP_REGISTRATION(Game, BaseBehaviour) {
+    registry.AddInterface<IBehaviour>("IBehaviour", "Game.Scripts.Gameplay.Behaviour.IBehaviour");
+    registry.Add<BaseBehaviour>("BaseBehaviour", "Game.Scripts.Gameplay.Behaviour.BaseBehaviour")
+        .Interface<IBehaviour>();
 }
 
 }  // namespace Game::Scripts::Gameplay::Behaviour

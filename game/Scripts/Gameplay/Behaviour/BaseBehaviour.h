@@ -22,8 +22,6 @@ namespace Game::Scripts::Gameplay::Behaviour {
 
 class BaseBehaviour : public IBehaviour {
 public:
-    using Inject = Platform::Deps<UserData::GameDataState, Blueprints::LevelBlueprint,
-                                  Gameplay::GamePlayDataState>;
     using Interfaces = Platform::Interfaces<IBehaviour>;
 
     BaseBehaviour(std::shared_ptr<UserData::GameDataState> gameDataState,

@@ -1,5 +1,6 @@
 #include "game/Scripts/Gameplay/Behaviour/BehaviourSystem.h"
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Console.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
@@ -73,5 +74,7 @@ void BehaviourSystem::Register(Platform::Registry& registry) {
     registry.Add<BehaviourSystem>("BehaviourSystem",
                                   "Game.Scripts.Gameplay.Behaviour.BehaviourSystem");
 }
+
+RP_REGISTER_CLASS(Game, BehaviourSystem)
 
 }  // namespace Game::Scripts::Gameplay::Behaviour

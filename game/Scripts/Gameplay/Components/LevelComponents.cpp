@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/GameObject.h"
 
@@ -29,6 +30,10 @@ void RegisterLevelComponents(Platform::Registry& registry) {
     registry
         .Add<StickManController>("StickManController", "Game.Scripts.Gameplay.StickManController")
         .Base<Platform::Component>();
+}
+
+RP_REGISTRATION(Game, LevelComponents) {
+    RegisterLevelComponents(registry);
 }
 
 }  // namespace Game::Scripts::Gameplay

@@ -1,6 +1,7 @@
 #include "game/Scripts/Gameplay/UI/GameplayScreens.h"
 
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenInfoAttribute.h"
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 
 namespace Game::Scripts::Gameplay::UI {
@@ -22,6 +23,10 @@ void RegisterGameplayScreens(Platform::Registry& registry) {
     registry
         .Add<WinPopupPresenter>("WinPopupPresenter", "Game.Scripts.Gameplay.UI.WinPopupPresenter")
         .Meta(Presenter::PopupInfoAttribute("WinPopup", true, true, false));
+}
+
+RP_REGISTRATION(Game, GameplayScreens) {
+    RegisterGameplayScreens(registry);
 }
 
 }  // namespace Game::Scripts::Gameplay::UI

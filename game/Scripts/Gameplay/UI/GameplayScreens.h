@@ -24,7 +24,6 @@ class GameScreenUIView : public View::BaseView {};
 
 class GameSceneUIPresenter : public Presenter::BaseScreenPresenter<GameScreenUIView> {
 public:
-    using Inject = Platform::Deps<Platform::SignalBus>;
     using BaseScreenPresenter::BaseScreenPresenter;
     Platform::Task<> BindData() override { return Platform::Task<>::CompletedTask(); }
 };
