@@ -128,3 +128,60 @@ int DateTimeExtensions::GetTotalWeeksOfMonth(int year, int month) {
 }
 
 }  // namespace Tovarin::Scripts::Utilities::Extension
+
+namespace Tovarin::Scripts::Utilities::Extension {
+
+void to_json(Platform::Json& json, const DateTime& value) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(value.value);
+    const year_month_day ymd(day);
+    const auto time = value.value - day;
+    const auto h = duration_cast<hours>(time);
+    const auto m = duration_cast<minutes>(time - h);
+    const auto s = duration_cast<seconds>(time - h - m);
+    const auto us = duration_cast<microseconds>(time - h - m - s);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%06lld",
+                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<int>(h.count()),
+                  static_cast<int>(m.count()), static_cast<int>(s.count()),
+                  static_cast<long long>(us.count()));
+    std::string out = text;
+    if (value.kind == DateTimeKind::Utc) {
+        out += "Z";
+    } else if (value.kind == DateTimeKind::Local) {
+        const auto offset = DateTimeExtensions::GetTimestamp(value).offset;
+        const long long total = offset.count() / 60;
+        const long long magnitude = total < 0 ? -total : total;
+        char zone[40];
+        std::snprintf(zone, sizeof zone, "%c%02lld:%02lld", total < 0 ? '-' : '+', magnitude / 60,
+                      magnitude % 60);
+        out += zone;
+    }
+    json = out;
+}
+
+void from_json(const Platform::Json& json, DateTime& value) {
+    if (!json.is_string()) throw Platform::FormatError("A date must be a text");
+    const std::string text = json.get<std::string>();
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, consumed = 0;
+    long long us = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%6lld%n", &y, &mo, &d, &h, &mi, &s, &us,
+                    &consumed) != 7 ||
+        h > 23 || mi > 59 || s > 59 || us < 0) {
+        throw Platform::FormatError("\"" + text + "\" is not a date");
+    }
+    const std::string zone = text.substr(static_cast<std::size_t>(consumed));
+    DateTimeKind kind = DateTimeKind::Unspecified;
+    if (zone == "Z") {
+        kind = DateTimeKind::Utc;
+    } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':') {
+        kind = DateTimeKind::Local;
+    } else if (!zone.empty()) {
+        throw Platform::FormatError("\"" + text + "\" is not a date");
+    }
+    value = DateTime::FromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d), h, mi,
+                                static_cast<double>(s) + static_cast<double>(us) / 1e6, kind);
+}
+
+}  // namespace Tovarin::Scripts::Utilities::Extension

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Json.h"
+
 namespace Tovarin::Scripts::Utilities::Extension {
 
 enum class DateTimeKind { Unspecified, Utc, Local };
@@ -58,5 +60,12 @@ struct DateTimeExtensions {
     static std::int64_t GetWeekIndexFromStart(const DateTime& date);
     static int GetTotalWeeksOfMonth(int year, int month);
 };
+
+// The JSON form of a date in stored data: "yyyy-MM-ddTHH:mm:ss.ffffff" followed by "Z" for a UTC
+// date, by the device's UTC offset at that moment ("+07:00") for a local date and by nothing for
+// an unspecified one; reading gives back the same calendar reading and kind. A text of another
+// shape is a FormatError.
+void to_json(Platform::Json& json, const DateTime& value);
+void from_json(const Platform::Json& json, DateTime& value);
 
 }  // namespace Tovarin::Scripts::Utilities::Extension
