@@ -3,12 +3,12 @@
 #include <exception>
 #include <string>
 
-#include "app/LocalDataServices.h"
+#include "app/FeatureDataStartup.h"
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 #include "features/Vesperin/Scripts/Installers/FeatureSignalInstaller.h"
 #include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/Installer/TovarinInstaller.h"
-#include "framework/Scripts/Utilities/LogService/LogService.h"
+#include "framework/Scripts/Models/ILocalData.h"
 #include "game/Scripts/GameClasses.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
@@ -22,7 +22,7 @@ namespace RagdollPuzzle {
 void RegisterProgramClasses() {
     Platform::Registry& reg = Platform::Registry::Instance();
     // Idempotent for a second host in one process (tests): the first registration wins.
-    if (reg.Find<Tovarin::Scripts::Utilities::LogService::ILogService>()) return;
+    if (reg.Find<Tovarin::Scripts::Interfaces::ILocalData>()) return;
     Tovarin::Scripts::RegisterFrameworkClasses(reg);
     Vesperin::Scripts::RegisterFeatureClasses(reg);
     Game::Scripts::RegisterGameClasses(reg);
@@ -32,7 +32,7 @@ void InstallProgram(Platform::EngineHost& host) {
     RegisterProgramClasses();
     host.Project().AddInstaller(Tovarin::Scripts::TovarinInstaller::Install);
     host.Project().AddInstaller(Vesperin::Scripts::Installers::FeatureSignalInstaller::Install);
-    host.Project().AddInstaller(InstallLocalDataServices);
+    host.Project().AddInstaller(InstallFeatureData);
 }
 
 void PlaceDeveloperConsole() {

@@ -1,7 +1,10 @@
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 
+#include "features/Vesperin/Scripts/Blueprints/FeatureBlueprints.h"
 #include "features/Vesperin/Scripts/Debug/FeatureToolRuntime.h"
 #include "features/Vesperin/Scripts/MVP/FeatureButtonView.h"
+#include "features/Vesperin/Scripts/Models/FeatureModelClasses.h"
+#include "features/Vesperin/Scripts/Rewards/FeatureRewardHandler.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignalClasses.h"
 #include "platform/core/RegistryLookup.h"
 
@@ -11,6 +14,11 @@ void RegisterFeatureClasses(Platform::Registry& registry) {
     Signals::RegisterFeatureSignalClasses(registry);
     Debug::FeatureToolRuntime::Register(registry);
     MVP::FeatureButtonView::Register(registry);
+    registry.AddInterface<Rewards::IRewardRecord>("IRewardRecord",
+                                                  "Vesperin.Scripts.Rewards.IRewardRecord");
+    Blueprints::RegisterFeatureBlueprintClasses(registry);
+    Models::RegisterFeatureModelClasses(registry);
+    Rewards::FeatureRewardHandler::Register(registry);
 }
 
 }  // namespace Vesperin::Scripts

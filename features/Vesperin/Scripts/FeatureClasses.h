@@ -1,8 +1,9 @@
 #pragma once
-// Registers the feature layer's classes in a class registry: the feature signals (and, as they
-// are added, the persisted data classes, tables and records). Call once per registry, after the
-// framework's classes (RegisterFoundationClasses and the table and UI classes), in the program's
-// fixed registration order. Registering twice throws DuplicateKeyError.
+// Registers the feature layer's classes in a class registry: the feature signals, the tables and
+// their records, the persisted data classes and their controllers, the reward executors and
+// handler. Call once per registry, after the framework's classes (RegisterFoundationClasses and
+// the table and UI classes), in the program's fixed registration order. Registering twice throws
+// DuplicateKeyError.
 namespace Platform {
 class Registry;
 }
