@@ -8,9 +8,21 @@
 
 namespace Vesperin::Scripts::Rewards {
 
+namespace {
+// The inventory finishes at once; a failure (a row missing from a table) reaches the caller.
+template <class T>
+void RunNow(Platform::Task<T> task) {
+    if (task.IsCompleted()) {
+        task.GetResult();
+    } else {
+        task.Forget();
+    }
+}
+}  // namespace
+
 void FeatureAddCurrencyExecutor::ReceiveReward(const IRewardRecord& rewardRecord,
                                                Platform::RectTransform* startPosAnimation) {
-    inventory_->AddCurrency(rewardRecord.GetRewardValue(), rewardRecord.GetRewardId()).Forget();
+    RunNow(inventory_->AddCurrency(rewardRecord.GetRewardValue(), rewardRecord.GetRewardId()));
     AnimationCurrency(rewardRecord.GetRewardId(), startPosAnimation);
 }
 
@@ -21,7 +33,7 @@ void FeatureAddCurrencyExecutor::AnimationCurrency(const std::string& currencyId
 
 void FeatureAddItemExecutor::ReceiveReward(const IRewardRecord& rewardRecord,
                                            Platform::RectTransform* /*startPosAnimation*/) {
-    inventory_->AddItem(rewardRecord, Models::FeatureItemData::Status::Owned).Forget();
+    RunNow(inventory_->AddItem(rewardRecord, Models::FeatureItemData::Status::Owned));
 }
 
 void FeatureRemoveAdsRewardExecutor::ReceiveReward(const IRewardRecord& /*rewardRecord*/,
