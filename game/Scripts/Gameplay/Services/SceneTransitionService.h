@@ -29,6 +29,12 @@ namespace Game::Scripts::Gameplay::Services {
 
 class SceneTransitionService : public Platform::Component {
 public:
+    SceneTransitionService() = default;
+    // The container's form (a new component on the project's own object).
+    SceneTransitionService(std::shared_ptr<Blueprints::MiscParamBlueprint> miscParamBlueprint,
+                           std::shared_ptr<Platform::SignalBus> signalBus) {
+        Construct(std::move(miscParamBlueprint), std::move(signalBus));
+    }
     // The injection method.
     void Construct(std::shared_ptr<Blueprints::MiscParamBlueprint> miscParamBlueprint,
                    std::shared_ptr<Platform::SignalBus> signalBus);
