@@ -10,7 +10,6 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenManager.h"
 #include "framework/Scripts/Utilities/LogService/LogService.h"
 #include "platform/di/DiContainer.h"
-#include "platform/engine/EngineClasses.h"
 #include "platform/engine/ProjectContext.h"
 
 namespace UiTest {
@@ -21,8 +20,6 @@ class ManagerFixture : public UiFixture {
 protected:
     ManagerFixture() {
         auto& reg = Platform::Registry::Instance();
-        reg.Clear();
-        Platform::RegisterEngineClasses(reg);
         reg.Add<ScreenA>("ScreenA", "Tests.ScreenA").Meta(P::ScreenInfoAttribute("UIScreenA"));
         reg.Add<ScreenB>("ScreenB", "Tests.ScreenB").Meta(P::ScreenInfoAttribute("UIScreenB"));
         reg.Add<PopupP>("PopupP", "Tests.PopupP").Meta(P::PopupInfoAttribute("UIPopupP"));
@@ -36,7 +33,7 @@ protected:
         assets->AddTemplate<PopupView>("UIPopupP")->journal = &journal;
         assets->AddTemplate<OverlayView>("UIOverlayQ")->journal = &journal;
 
-        project = std::make_unique<Platform::ProjectContext>(app);
+        project = &host.Project();
         project->AddInstaller(
             [this](Platform::DiContainer& c) { c.Bind<Platform::SignalBus>().FromInstance(bus); });
         project->Start();
@@ -56,7 +53,6 @@ protected:
     }
     ~ManagerFixture() override {
         ScreenA::sJournal = ScreenB::sJournal = PopupP::sJournal = OverlayQ::sJournal = nullptr;
-        Platform::Registry::Instance().Clear();
     }
 
     template <class T>
@@ -77,7 +73,7 @@ protected:
     }
 
     std::shared_ptr<TemplateAssets> assets;
-    std::unique_ptr<Platform::ProjectContext> project;
+    Platform::ProjectContext* project = nullptr;
     Platform::Transform* show = nullptr;
     Platform::Transform* hidden = nullptr;
     Platform::Transform* overlay = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up of the screen-flow tests: an Application on its virtual clock, a signal bus with
+// Shared set-up of the screen-flow tests: the platform host on its virtual clock, a signal bus with
 // the screen-flow signals, a scripted view component and an event journal that records, in
 // order, what presenters, views and signal handlers did.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/host/EngineHost.h"
 
 namespace UiTest {
 
@@ -151,7 +152,9 @@ protected:
 
     void Frame(int n = 1) { app.RunFrames(n); }
 
-    Platform::Application app;
+    // The platform host (headless, memory store); it resets the globals when it starts and ends.
+    Platform::EngineHost host{Platform::EngineHost::ForTests()};
+    Platform::Application& app = host.App();
     std::shared_ptr<Platform::SignalBus> bus;
     Journal journal;
     Platform::ConsoleCapture console;
