@@ -7,9 +7,13 @@
 #include "features/Vesperin/Scripts/Models/FeatureModelClasses.h"
 #include "features/Vesperin/Scripts/Rewards/FeatureRewardHandler.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignalClasses.h"
-#include "platform/core/RegistryLookup.h"
+#include "platform/core/ClassDeclaration.h"
+#include "platform/core/Registry.h"
 
 namespace Vesperin::Scripts {
+
+// Every RP_REGISTRATION(Features, ...) of the feature library, sorted by class name.
+RP_DECLARED_LIST(Features);
 
 void RegisterFeatureClasses(Platform::Registry& registry) {
     Signals::RegisterFeatureSignalClasses(registry);
@@ -21,6 +25,7 @@ void RegisterFeatureClasses(Platform::Registry& registry) {
     Blueprints::RegisterFeatureBlueprintClasses(registry);
     Models::RegisterFeatureModelClasses(registry);
     Rewards::FeatureRewardHandler::Register(registry);
+    RP_RUN_DECLARED_LIST(Features, registry);
 }
 
 }  // namespace Vesperin::Scripts
