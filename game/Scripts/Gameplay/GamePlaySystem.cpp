@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "features/Vesperin/Scripts/Models/FeatureLevelDataControllerData.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "framework/Scripts/Utilities/ObjectPool/ObjectPoolExtensions.h"
 #include "game/Scripts/Gameplay/Components/LevelComponents.h"
@@ -36,8 +37,8 @@ GamePlaySystem::GamePlaySystem(
     std::shared_ptr<Blueprints::LevelBlueprint> levelBlueprint,
     std::shared_ptr<Behaviour::BehaviourSystem> behaviourSystem,
     std::shared_ptr<Platform::SignalBus> signalBus, std::shared_ptr<IScreenManager> screenManager,
-    Platform::DiContainer& container, std::shared_ptr<SceneDirector> sceneDirector,
-    std::shared_ptr<ILogService> logService)
+    Platform::DiContainer& container, std::shared_ptr<LevelData> levelData,
+    std::shared_ptr<SceneDirector> sceneDirector, std::shared_ptr<ILogService> logService)
     : gameDataState_(std::move(gameDataState)),
       gamePlayDataState_(std::move(gamePlayDataState)),
       gameAssets_(std::move(gameAssets)),
@@ -46,6 +47,7 @@ GamePlaySystem::GamePlaySystem(
       signalBus_(std::move(signalBus)),
       screenManager_(std::move(screenManager)),
       container_(container),
+      levelData_(std::move(levelData)),
       sceneDirector_(std::move(sceneDirector)),
       logService_(std::move(logService)) {}
 
@@ -83,6 +85,10 @@ Platform::Task<> GamePlaySystem::SetUpGame() {
     if (!ParseLevelNumber(id, number)) {
         GiveUp("the level id '" + id + "' is not a number");
         co_return;
+    }
+    if (levelData_) {
+        levelData_->SelectLevel(number);
+        levelData_->PlayCurrentLevel();
     }
     CurrentLevelRecord = levelBlueprint_->Find(id);
     if (!CurrentLevelRecord) {

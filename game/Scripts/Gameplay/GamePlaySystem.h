@@ -4,23 +4,23 @@
 // Initialize, in order: open the head-up display (not awaited); start the set-up (runs to its
 // content load and goes on later); subscribe to RagdollKilledSignal; follow the screen manager's
 // current screen.
-// Set-up: clear GamePlayDataState; take GameDataState::CurrentLevel (a decimal integer) and its
-// "Level" record; load the record's LevelPrefab and spawn it from the object pool; register the
-// ids of every MappingObjectFromBlueprint under it (root first, depth-first, inactive ones too;
-// the first of an id wins); start one scaled-time timer per starter row in row order (its
-// source resolved now, leniently; a StartDelay that is not a number is 0; a row always runs in
-// a later pass than the set-up); fire LoadGameCompleteSignal; set the UI camera's
-// orthographic size to 10.8.
-// A level that cannot be set up (id not a number, missing from the table, a prefab that does
-// not load) is logged with its id, LoadGameCompleteSignal is not fired, and the game goes back
-// to "1.MainScene".
-// On the kill the win rows run at once, in row order, sources resolved then. The current screen
-// decides IsGamePause (set unless the head-up display is on top); when the win popup comes on
-// top the level object is deactivated.
-// Dispose stops the starter timers and removes the subscriptions. Main thread only.
+// Set-up: clear GamePlayDataState; take GameDataState::CurrentLevel (a decimal integer), select
+// and start it in the feature layer's level progress, and take its "Level" record; load the
+// record's LevelPrefab and spawn it from the object pool; register the ids of every
+// MappingObjectFromBlueprint under it (root first, depth-first, inactive ones too; the first of an
+// id wins); start one scaled-time timer per starter row in row order (its source resolved now,
+// leniently; a StartDelay that is not a number is 0; a row always runs in a later pass than the
+// set-up); fire LoadGameCompleteSignal; set the UI camera's orthographic size to 10.8. A level that
+// cannot be set up (id not a number, missing from the table, a prefab that does not load) is logged
+// with its id, LoadGameCompleteSignal is not fired, and the game goes back to "1.MainScene". On the
+// kill the win rows run at once, in row order, sources resolved then. The current screen decides
+// IsGamePause (set unless the head-up display is on top); when the win popup comes on top the level
+// object is deactivated. Dispose stops the starter timers and removes the subscriptions. Main
+// thread only.
 #include <memory>
 #include <string>
 
+#include "features/Vesperin/Scripts/Models/FeatureLevelDataControllerData.h"
 #include "framework/Scripts/AssetLibrary/IGameAssets.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
@@ -50,10 +50,13 @@ public:
     using IScreenManager = Tovarin::Scripts::UIModule::ScreenFlow::Managers::IScreenManager;
     using SceneDirector = Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector;
     using ILogService = Tovarin::Scripts::Utilities::LogService::ILogService;
-    using Inject = Platform::Deps<
-        UserData::GameDataState, GamePlayDataState, Tovarin::Scripts::AssetLibrary::IGameAssets,
-        Blueprints::LevelBlueprint, Behaviour::BehaviourSystem, Platform::SignalBus, IScreenManager,
-        Platform::DiContainer, Platform::Optional<SceneDirector>, Platform::Optional<ILogService>>;
+    using LevelData = Vesperin::Scripts::Models::FeatureLevelDataControllerData;
+    using Inject =
+        Platform::Deps<UserData::GameDataState, GamePlayDataState,
+                       Tovarin::Scripts::AssetLibrary::IGameAssets, Blueprints::LevelBlueprint,
+                       Behaviour::BehaviourSystem, Platform::SignalBus, IScreenManager,
+                       Platform::DiContainer, Platform::Optional<LevelData>,
+                       Platform::Optional<SceneDirector>, Platform::Optional<ILogService>>;
 
     GamePlaySystem(std::shared_ptr<UserData::GameDataState> gameDataState,
                    std::shared_ptr<GamePlayDataState> gamePlayDataState,
@@ -62,6 +65,7 @@ public:
                    std::shared_ptr<Behaviour::BehaviourSystem> behaviourSystem,
                    std::shared_ptr<Platform::SignalBus> signalBus,
                    std::shared_ptr<IScreenManager> screenManager, Platform::DiContainer& container,
+                   std::shared_ptr<LevelData> levelData,
                    std::shared_ptr<SceneDirector> sceneDirector,
                    std::shared_ptr<ILogService> logService);
     ~GamePlaySystem() override;
@@ -101,6 +105,7 @@ private:
     std::shared_ptr<Platform::SignalBus> signalBus_;
     std::shared_ptr<IScreenManager> screenManager_;
     Platform::DiContainer& container_;
+    std::shared_ptr<LevelData> levelData_;
     std::shared_ptr<SceneDirector> sceneDirector_;
     std::shared_ptr<ILogService> logService_;
 
