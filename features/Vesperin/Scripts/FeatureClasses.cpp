@@ -1,9 +1,6 @@
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 
 #include "features/Vesperin/Scripts/Blueprints/FeatureBlueprints.h"
-#include "features/Vesperin/Scripts/Debug/FeatureToolRuntime.h"
-#include "features/Vesperin/Scripts/MVP/FeatureButtonView.h"
-#include "features/Vesperin/Scripts/MVP/FeatureCurrencyView.h"
 #include "features/Vesperin/Scripts/Models/FeatureModelClasses.h"
 #include "features/Vesperin/Scripts/Rewards/FeatureRewardHandler.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignalClasses.h"
@@ -17,9 +14,6 @@ RP_DECLARED_LIST(Features);
 
 void RegisterFeatureClasses(Platform::Registry& registry) {
     Signals::RegisterFeatureSignalClasses(registry);
-    Debug::FeatureToolRuntime::Register(registry);
-    MVP::FeatureButtonView::Register(registry);
-    MVP::FeatureCurrencyView::Register(registry);
     registry.AddInterface<Rewards::IRewardRecord>("IRewardRecord",
                                                   "Vesperin.Scripts.Rewards.IRewardRecord");
     Blueprints::RegisterFeatureBlueprintClasses(registry);

@@ -1,6 +1,7 @@
 #include "features/Vesperin/Scripts/Debug/FeatureToolRuntime.h"
 
 #include "features/Vesperin/Scripts/Debug/FeatureDebugDevices.h"
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/devconsole/DevConsole.h"
 #include "platform/engine/GameObject.h"
@@ -42,5 +43,7 @@ void FeatureToolRuntime::Register(Platform::Registry& registry) {
         .Add<FeatureToolRuntime>("FeatureToolRuntime", "Vesperin.Scripts.Debug.FeatureToolRuntime")
         .Base<Platform::Component>();
 }
+
+RP_REGISTER_CLASS(Features, FeatureToolRuntime)
 
 }  // namespace Vesperin::Scripts::Debug

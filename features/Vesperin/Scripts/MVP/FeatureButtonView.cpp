@@ -2,6 +2,7 @@
 
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/GameObject.h"
@@ -126,5 +127,7 @@ void FeatureButtonView::Register(Platform::Registry& registry) {
         .Field("imgButton", &FeatureButtonView::imgButton)
         .Field("txtButtonName", &FeatureButtonView::txtButtonName);
 }
+
+RP_REGISTER_CLASS(Features, FeatureButtonView)
 
 }  // namespace Vesperin::Scripts::MVP

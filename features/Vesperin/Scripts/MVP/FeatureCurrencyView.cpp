@@ -3,6 +3,7 @@
 #include "features/Vesperin/Scripts/Models/FeatureInventoryDataControllerData.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
+#include "platform/core/ClassDeclaration.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Application.h"
@@ -148,5 +149,7 @@ void FeatureCurrencyView::Register(Platform::Registry& registry) {
         .Field("CurrencyIcon", &FeatureCurrencyView::currencyIcon)
         .Field("defaultColor", &FeatureCurrencyView::defaultColor);
 }
+
+RP_REGISTER_CLASS(Features, FeatureCurrencyView)
 
 }  // namespace Vesperin::Scripts::MVP
