@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentRoot.h"
 #include "platform/content/Resources.h"

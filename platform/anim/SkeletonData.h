@@ -28,7 +28,7 @@
 // KeyNotFoundError for a missing file) and FormatError for a malformed one; loads are cached
 // per key. Main thread only.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

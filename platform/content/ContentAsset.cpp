@@ -1,6 +1,7 @@
 #include "platform/content/ContentAsset.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/Resources.h"
 #include "platform/core/Errors.h"
@@ -26,7 +27,8 @@ ContentAsset ContentAsset::Read(std::string key, std::string internalId,
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     Payload payload;
     if (ext == ".json") {
-        payload = ParseJsonText(ReadTextFile(file), file.string());
+        payload = std::make_shared<const nlohmann::ordered_json>(
+            ParseJsonText(ReadTextFile(file), file.string()));
     } else if (ext == ".txt" || ext == ".csv" || ext == ".xml" || ext == ".md") {
         payload = ReadTextFile(file);
     } else {
@@ -45,7 +47,7 @@ const std::string& ContentAsset::Text() const {
     return As<std::string>("text");
 }
 const nlohmann::ordered_json& ContentAsset::Json() const {
-    return As<nlohmann::ordered_json>("JSON");
+    return *As<std::shared_ptr<const nlohmann::ordered_json>>("JSON");
 }
 std::span<const std::byte> ContentAsset::Bytes() const {
     return As<std::vector<std::byte>>("raw bytes");

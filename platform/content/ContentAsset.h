@@ -6,7 +6,8 @@
 // hold throws InvalidCastError naming the key.
 #include <cstddef>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <variant>
@@ -20,8 +21,9 @@ enum class ContentKind { Text, Json, Bytes, Sprite, Sound };
 
 class ContentAsset {
 public:
-    using Payload = std::variant<std::string, nlohmann::ordered_json, std::vector<std::byte>,
-                                 SpriteData, SoundData>;
+    // Parsed JSON is held by pointer, so this header needs only the JSON type's name.
+    using Payload = std::variant<std::string, std::shared_ptr<const nlohmann::ordered_json>,
+                                 std::vector<std::byte>, SpriteData, SoundData>;
 
     ContentAsset(std::string key, std::string internalId, std::filesystem::path file,
                  Payload payload)

@@ -1,6 +1,7 @@
 #include "platform/content/ContentCatalog.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/content/ContentRoot.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentRoot.h"
 #include "platform/core/Errors.h"

@@ -12,7 +12,7 @@
 // for JSON ".json" only. Main thread or workers: every call is independent and stateless.
 #include <cstddef>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>

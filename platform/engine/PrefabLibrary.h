@@ -20,7 +20,7 @@
 // into the new scene (every root of the file becomes a root of the scene).
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

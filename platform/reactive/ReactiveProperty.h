@@ -15,7 +15,6 @@
 #include <concepts>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <type_traits>
 #include <utility>
 

@@ -23,7 +23,7 @@
 //       static std::shared_ptr<MyClass> FromContent(const ContentPtr&, const AssetLoadContext&);
 //   };
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
 

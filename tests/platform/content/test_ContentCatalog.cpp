@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ContentTestSupport.h"
 #include "platform/content/ContentCatalog.h"
 #include "platform/core/Console.h"

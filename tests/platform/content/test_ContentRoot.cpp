@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "ContentTestSupport.h"
 #include "platform/content/ContentRoot.h"
