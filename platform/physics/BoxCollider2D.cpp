@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider2D.h"
 
+#include <box2d/box2d.h>
+
 namespace Platform {
 
 void BoxCollider2D::BuildShapes(ShapeSink& sink) const {

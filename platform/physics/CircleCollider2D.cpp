@@ -1,5 +1,7 @@
 #include "platform/physics/CircleCollider2D.h"
 
+#include <box2d/box2d.h>
+
 namespace Platform {
 
 void CircleCollider2D::BuildShapes(ShapeSink& sink) const {

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider2D.h"
 
+#include <box2d/box2d.h>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Physics2DSystem.h"

@@ -14,7 +14,8 @@
 //
 // Layer: the object's layer (read before each step and each query). Triggers take part in
 // contacts as triggers and are seen by every query.
-#include <box2d/box2d.h>
+#include <box2d/b2_math.h>
+#include <box2d/b2_shape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/physics/Physics2DTypes.h"
+
+class b2Body;
 
 namespace Platform {
 

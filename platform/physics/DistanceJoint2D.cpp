@@ -1,5 +1,7 @@
 #include "platform/physics/DistanceJoint2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 
 namespace Platform {

@@ -1,5 +1,7 @@
 #include "platform/physics/EdgeCollider2D.h"
 
+#include <box2d/box2d.h>
+
 namespace Platform {
 
 void EdgeCollider2D::BuildShapes(ShapeSink& sink) const {

@@ -1,5 +1,7 @@
 #include "platform/physics/FixedJoint2D.h"
 
+#include <box2d/box2d.h>
+
 namespace Platform {
 
 Joint2D::DefPtr FixedJoint2D::MakeDef(const Frame& f) {

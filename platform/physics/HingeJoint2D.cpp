@@ -1,5 +1,7 @@
 #include "platform/physics/HingeJoint2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 
 namespace Platform {

@@ -12,7 +12,7 @@
 // OnJointBreak2D reaches the listeners of its object in the FixedCallbacks stage, and the
 // component is destroyed at the end of the frame. Anchors are in the local space of their
 // bodies; angles are degrees.
-#include <box2d/box2d.h>
+#include <box2d/b2_joint.h>
 
 #include <cmath>
 #include <memory>

@@ -1,11 +1,18 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <string>
 
 #include "platform/core/Errors.h"
 
 namespace Platform {
+
+ColliderProxy* PhysicsWorld::ProxyOf(b2Fixture* f) {
+    return reinterpret_cast<ColliderProxy*>(f->GetUserData().pointer);
+}
+
 namespace {
 
 b2Vec2 ToB2(Vector2 v) {

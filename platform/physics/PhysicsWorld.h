@@ -24,7 +24,7 @@
 //
 // Not thread-safe: main thread only. A world outlives every pointer it hands out except the
 // slots and joints that their owners destroy.
-#include <box2d/box2d.h>
+#include <box2d/b2_body.h>
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +34,12 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+
+class b2Contact;
+class b2Fixture;
+class b2Joint;
+struct b2JointDef;
+class b2World;
 
 namespace Platform {
 
@@ -118,9 +124,7 @@ public:
     void SetColliderLayer(ColliderProxy* proxy, int layer);
     void SetFriction(ColliderProxy* proxy, float friction, float restitution);
     ColliderProxy* FindCollider(std::uint32_t id) const;
-    static ColliderProxy* ProxyOf(b2Fixture* f) {
-        return reinterpret_cast<ColliderProxy*>(f->GetUserData().pointer);
-    }
+    static ColliderProxy* ProxyOf(b2Fixture* f);
 
     // Joints. The world owns the Box2D joint made from def.
     JointProxy* CreateJoint(void* owner, const b2JointDef& def);

@@ -1,5 +1,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 
+#include <box2d/box2d.h>
+
 #include "platform/core/Console.h"
 #include "platform/engine/GameObject.h"
 

@@ -19,7 +19,7 @@
 // kinematic one). Forces added with ForceMode2D::Force act during the next step; impulses
 // change the velocity at once. Calls on a component without a body (disabled, inactive)
 // are ignored, and getters answer zero.
-#include <box2d/box2d.h>
+#include <box2d/b2_math.h>
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +29,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/Physics2DTypes.h"
+
+// Box2D by name only; the physics sources include all of it.
+class b2Body;
 
 namespace Platform {
 
