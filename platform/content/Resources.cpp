@@ -42,7 +42,8 @@ std::vector<std::byte> ReadBinaryFile(const std::filesystem::path& file) {
 nlohmann::ordered_json ParseJsonText(std::string_view text, std::string_view origin) {
     try {
         return nlohmann::ordered_json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double (out_of_range), alike.
         throw FormatError(std::string(origin) + ": " + e.what());
     }
 }

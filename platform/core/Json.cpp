@@ -7,7 +7,8 @@ namespace Platform {
 Json ParseJson(std::string_view text, std::string_view source) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double (out_of_range), alike.
         throw FormatError("Invalid JSON in " + std::string(source) + ": " + e.what());
     }
 }

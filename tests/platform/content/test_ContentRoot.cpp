@@ -92,6 +92,10 @@ TEST(ResourcesTest, MalformedJsonNamesTheFile) {
     }
 }
 
+TEST(ResourcesTest, ANumberTooLargeForADoubleIsMalformedText) {
+    EXPECT_THROW(ParseJsonText(R"({"components": 8e661})", "Prefabs/Saw.json"), FormatError);
+}
+
 TEST(ResourcesTest, RefusesPathsOutsideTheResourcesFolder) {
     ScopedContentRoot scope(FixtureRoot());
     EXPECT_THROW(Resources::LoadText("../catalog"), InvalidKeyError);

@@ -18,6 +18,9 @@ TEST(Json, ParseKeepsMemberOrderAndNamesTheSourceOnError) {
     }
     EXPECT_FALSE(TryParseJson("[1,").has_value());
     EXPECT_EQ(TryParseJson("[1]")->size(), 1u);
+    // A number past a double's range is malformed text too, not another kind of failure.
+    EXPECT_THROW(ParseJson(R"({"speed": 8e661})", "t"), FormatError);
+    EXPECT_FALSE(TryParseJson("[-1e999]").has_value());
 }
 
 TEST(Json, DumpNeverThrowsOnBadUtf8) {
