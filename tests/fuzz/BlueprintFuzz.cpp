@@ -30,7 +30,8 @@ using Quellspan::BlueprintReader::Converter::CsvHelper;
 // reader's error: never a documented outcome.
 void Check(const Platform::Error& error) {
     Fuzz::Expected(error);
-    if (std::string_view(error.what()).find("bad any_cast") != std::string_view::npos) {
+    // The cause closes the message; cell text inside it is quoted and followed by the type.
+    if (std::string_view(error.what()).ends_with("bad any_cast")) {
         std::fprintf(stderr, "table check failed: %s\n", error.what());
         std::abort();
     }
