@@ -30,8 +30,9 @@ using Quellspan::BlueprintReader::Converter::CsvHelper;
 // reader's error: never a documented outcome.
 void Check(const Platform::Error& error) {
     Fuzz::Expected(error);
-    // The cause closes the message; cell text inside it is quoted and followed by the type.
-    if (std::string_view(error.what()).ends_with("bad any_cast")) {
+    // "<table> - <member>- <cause>": cell text only ever appears quoted, on lines of its own.
+    const std::string_view message = error.what();
+    if (message.ends_with("- bad any_cast") && message.find_first_of("'\n") == message.npos) {
         std::fprintf(stderr, "table check failed: %s\n", error.what());
         std::abort();
     }
