@@ -138,4 +138,23 @@ TEST_F(FeatureLevelProgressTest, LevelRecordsAreStoredUnderTextKeysInTheOrderMet
     EXPECT_EQ(stored["CurrentLevel"], 4);
 }
 
+class FeatureLevelOrderTest : public FeatureDataTest::FeatureDataFixture {};
+
+TEST_F(FeatureLevelOrderTest, StoredLevelRecordsComeBackInTheirStoredOrder) {
+    memory_->SetString("LD-FeatureUserLevelData",
+                       R"({"CurrentLevel":2,"LevelToLevelData":{"9":{"Level":9,"LevelStatus":2},)"
+                       R"("1":{"Level":1,"LevelStatus":1},"4":{"Level":4,"LevelStatus":0}}})");
+    Launch();
+    auto level = Get<FeatureLevelDataControllerData>();
+    EXPECT_EQ(level->MaxLevel(), 1);
+    EXPECT_EQ(level->TotalLevelSurpassed(), 9);
+    // The last skipped record sits at position 0 of the stored order.
+    EXPECT_TRUE(level->CheckLevelIsUnlockedStatus(2));
+    SaveAll();
+    const auto stored = Platform::ParseJson(memory_->GetString("LD-FeatureUserLevelData"), "l");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : stored["LevelToLevelData"].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"9", "1", "4"}));
+}
+
 }  // namespace
