@@ -137,6 +137,13 @@ Platform::TypeId HollowData::ControllerType() const {
     return Platform::TypeIdOf<HollowController>();
 }
 
+// Carries the feature layer's marker: its loaded object stays as the store cached it.
+struct KeptData : Tovarin::Scripts::Interfaces::ILocalData,
+                  Vesperin::Scripts::LocalData::IFeatureIgnoreCreateLocalDataFromReflection {
+    void Init() override {}
+    int value = 1;
+};
+
 class FeatureLocalDataRulesTest : public FeatureDataTest::FeatureDataFixture {
 protected:
     void AddOrphan() {
@@ -176,6 +183,20 @@ TEST_F(FeatureLocalDataRulesTest, AControllerHoldingNoDataFailsTheLoadWithoutThe
     auto task = Get<Vesperin::Scripts::LocalData::FeatureUserDataManager>()->LoadUserData();
     EXPECT_THROW(task.GetResult(), Platform::InvalidOperationError);
     EXPECT_EQ(fired, 0);
+}
+
+TEST_F(FeatureLocalDataRulesTest, AMarkedClassIsNotCopiedIntoTheBoundInstance) {
+    Platform::Registry::Instance()
+        .Add<KeptData>("KeptData", "Test.KeptData")
+        .Interface<Tovarin::Scripts::Interfaces::ILocalData>()
+        .Interface<Vesperin::Scripts::LocalData::IFeatureIgnoreCreateLocalDataFromReflection>()
+        .Field("value", &KeptData::value);
+    memory_->SetString("LD-KeptData", R"({"value":8})");
+    Launch();
+    EXPECT_EQ(Container().Resolve<KeptData>()->value, 1);
+    Container().Resolve<KeptData>()->value = 2;
+    SaveAll();
+    EXPECT_EQ(Platform::ParseJson(memory_->GetString("LD-KeptData"), "k")["value"], 8);
 }
 
 }  // namespace
