@@ -2,6 +2,7 @@
 // gesture's stand-in on a desktop) opens it over a scene with a button, and the frame shows the
 // console's window above the game while the game stays visible below it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +24,7 @@ namespace {
 class DeveloperConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("rp-console-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir = std::filesystem::temp_directory_path() / ("rp-console-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -205,7 +205,8 @@ TEST_F(FeatureStateMachineTest, ChangeAskedForInsideEnterRunsToItsEndAndStays) {
     journal.clear();
     nested.TransitionTo<Hop>();
     // The fixture's machine hears the request too; only the nested one has Hop current.
-    EXPECT_EQ(typeid(*nested.CurrentFeatureGameState()), typeid(LoadState));
+    const IFeatureGameState& current = *nested.CurrentFeatureGameState();
+    EXPECT_EQ(typeid(current), typeid(LoadState));
     auto hop = std::find(journal.begin(), journal.end(), "enter Hop");
     auto exitHop = std::find(journal.begin(), journal.end(), "exit Hop");
     auto returns = std::find(journal.begin(), journal.end(), "Hop enter returns");

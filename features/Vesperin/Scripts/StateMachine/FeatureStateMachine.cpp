@@ -20,7 +20,8 @@ FeatureStateMachine::FeatureStateMachine(std::vector<std::shared_ptr<IFeatureGam
     : LogService(std::move(logService)), signalBus(std::move(bus)) {
     for (auto& state : states) {
         if (!state) continue;
-        std::type_index type(typeid(*state));
+        const IFeatureGameState& object = *state;
+        std::type_index type(typeid(object));
         if (!TypeToState.emplace(type, state).second)
             throw Platform::DuplicateKeyError("A state of class " + Platform::TypeName(type) +
                                               " is bound twice");
