@@ -26,6 +26,8 @@ const char* ToString(ErrorKind kind) {
             return "io";
         case ErrorKind::Canceled:
             return "canceled";
+        case ErrorKind::NullReference:
+            return "null reference";
     }
     return "unknown";
 }
@@ -54,6 +56,8 @@ void ThrowError(ErrorKind kind, const std::string& message) {
             throw IoError(message);
         case ErrorKind::Canceled:
             throw OperationCanceledError(message);
+        case ErrorKind::NullReference:
+            throw NullReferenceError(message);
     }
     throw Error(kind, message);
 }

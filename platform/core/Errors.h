@@ -18,6 +18,7 @@ enum class ErrorKind {
     Format,
     Io,
     Canceled,
+    NullReference,
 };
 
 const char* ToString(ErrorKind kind);
@@ -51,6 +52,8 @@ RP_DEFINE_ERROR(FormatError, Format)
 RP_DEFINE_ERROR(IoError, Io)
 // A wait or task ended by its cancellation token or by its owner's destruction.
 RP_DEFINE_ERROR(OperationCanceledError, Canceled)
+// An absent object used where a present one is needed (asked to compare or clone itself).
+RP_DEFINE_ERROR(NullReferenceError, NullReference)
 
 #undef RP_DEFINE_ERROR
 

@@ -5,6 +5,7 @@
 // walk in place is not supported. Sequences built from containers keep references to them, not
 // copies: a change to the container shows in later walks, and the container must outlive them.
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -51,7 +52,8 @@ public:
         });
     }
     // A generator: `next` fills its argument and returns true while elements remain. `start`
-    // makes a fresh `next` for every walk.
+    // makes a fresh `next` for every walk. What `next` holds is released when it reports the
+    // end or fails.
     static Sequence Generate(std::function<std::function<bool(T&)>()> start) {
         return Sequence(
             [start] { return std::unique_ptr<IEnumerator<T>>(new GeneratorEnumerator(start())); });
@@ -151,9 +153,15 @@ private:
         bool MoveNext() override {
             if (done_) return false;
             T value{};
-            if (!next_(value)) {
-                done_ = true;
-                next_ = nullptr;
+            bool more = false;
+            try {
+                more = next_(value);
+            } catch (...) {
+                Finish();  // a failed walk is over: release what the generator holds first
+                throw;
+            }
+            if (!more) {
+                Finish();
                 return false;
             }
             current_ = std::move(value);
@@ -162,6 +170,10 @@ private:
         const T& Current() const override { return *current_; }
 
     private:
+        void Finish() {
+            done_ = true;
+            next_ = nullptr;
+        }
         std::function<bool(T&)> next_;
         std::optional<T> current_;
         bool done_ = false;
@@ -169,5 +181,27 @@ private:
 
     Factory factory_;
 };
+
+template <class T>
+struct IsSequence : std::false_type {};
+template <class T>
+struct IsSequence<Sequence<T>> : std::true_type {};
+
+// A sequence over any range: a Sequence as it is; a container the caller keeps is walked by
+// reference (it must outlive the walks); a temporary container is copied into the sequence.
+template <class Range>
+auto SequenceOf(Range&& range) {
+    using R = std::remove_cvref_t<Range>;
+    if constexpr (IsSequence<R>::value) {
+        return R(range);
+    } else {
+        using T = std::decay_t<decltype(*std::begin(range))>;
+        if constexpr (std::is_lvalue_reference_v<Range>) {
+            return Sequence<T>::FromRef(range);
+        } else {
+            return Sequence<T>::FromValues(std::vector<T>(std::begin(range), std::end(range)));
+        }
+    }
+}
 
 }  // namespace Tovarin::Scripts::Utilities::Extension
