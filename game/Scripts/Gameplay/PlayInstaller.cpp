@@ -3,6 +3,7 @@
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
 #include "game/Scripts/Gameplay/Behaviour/BehaviourSystem.h"
 #include "game/Scripts/Gameplay/Behaviour/IBehaviour.h"
+#include "game/Scripts/Gameplay/Events/GameEvents.h"
 #include "game/Scripts/Gameplay/GamePlayDataState.h"
 #include "game/Scripts/Gameplay/GamePlaySystem.h"
 #include "platform/di/DiContainer.h"
@@ -17,6 +18,7 @@ void PlayInstaller::Install(Platform::DiContainer& container) {
         container);
     container.BindInterfacesAndSelfTo<GamePlaySystem>().AsCached().NonLazy();
     container.BindInterfacesAndSelfTo<Behaviour::BehaviourSystem>().AsCached().NonLazy();
+    ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<Events::BaseEvent>(container);
 }
 
 }  // namespace Game::Scripts::Gameplay

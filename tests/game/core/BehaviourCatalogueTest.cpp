@@ -1,0 +1,357 @@
+// The level rows' verbs on small props: each key with good and malformed values. A failing
+// behaviour stops at its failing step, keeps what it did before, is logged with its key, and the
+// next behaviour still runs.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "CatalogueFixture.h"
+#include "game/Scripts/Gameplay/Behaviour/Catalogue/CatalogueBehaviours.h"
+#include "game/Scripts/Gameplay/Level/LevelScriptHooks.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/SkeletonData.h"
+#include "platform/anim/Skin.h"
+#include "platform/core/Errors.h"
+
+namespace CatalogueTest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::vector<std::string> TagsOf(GameObject* go) {
+    auto* list = go->GetComponent<GP::ComponentTag>();
+    return list ? list->Tags : std::vector<std::string>{};
+}
+
+class BehaviourCatalogueTest : public CatalogueFixture {
+protected:
+    size_t Failures(const std::string& key) {
+        return Lines(Platform::ConsoleLevel::Error, "Behaviour " + key + " failed");
+    }
+    // A later row of another key still runs after a failure.
+    void ExpectGameGoesOn() {
+        auto* probe = Prop("Probe" + std::to_string(++probes_), {40, 40, 0});
+        Run("add_component_tag", probe, "ok");
+        EXPECT_THAT(TagsOf(probe), ElementsAre("ok"));
+    }
+    int probes_ = 0;
+};
+
+TEST_F(BehaviourCatalogueTest, ComponentTagsAreAddedOnceAndNeedASource) {
+    auto* box = Prop("Box", {0, 0, 0});
+    Run("add_component_tag", box, "tap,draggable");
+    Run("add_component_tag", box, "tap,,draggable");
+    EXPECT_THAT(TagsOf(box), ElementsAre("tap", "draggable", ""));
+    Run("add_component_tag", nullptr, "tap");
+    EXPECT_EQ(Failures("add_component_tag"), 1u);
+    ExpectGameGoesOn();
+}
+
+TEST_F(BehaviourCatalogueTest, TagsAddedForSecondsAreRemovedAfterwardsEvenWhenPresentBefore) {
+    auto* saw = Prop("Saw", {0, 0, 0}, {"draggable"});
+    Run("add_and_remove_tag_after", saw, "tapsaw,draggable:1.5");
+    EXPECT_THAT(TagsOf(saw), ElementsAre("draggable", "tapsaw"));
+    Seconds(1.4f);
+    EXPECT_THAT(TagsOf(saw), ElementsAre("draggable", "tapsaw"));
+    Seconds(0.2f);
+    EXPECT_THAT(TagsOf(saw), IsEmpty());
+
+    // Without ':' nothing is added; a bad number waits 0 s.
+    auto* other = Prop("Other", {5, 0, 0});
+    Run("add_and_remove_tag_after", other, "tapsaw");
+    EXPECT_THAT(TagsOf(other), IsEmpty());
+    Frames(2);
+    EXPECT_EQ(Failures("add_and_remove_tag_after"), 1u);
+    Run("add_and_remove_tag_after", other, "tap:soon");
+    EXPECT_THAT(TagsOf(other), ElementsAre("tap"));
+    Frames(2);
+    EXPECT_THAT(TagsOf(other), IsEmpty());
+    ExpectGameGoesOn();
+}
+
+TEST_F(BehaviourCatalogueTest, TagsAreCopiedToTheDirectChildrenAfterTheWait) {
+    auto* parent = Prop("Parent", {0, 0, 0}, {"tap", "tapmine"});
+    auto* child = GameObject::Create("Child", parent->GetTransform());
+    auto* grandchild = GameObject::Create("Grandchild", child->GetTransform());
+    Run("add_tag_to_child", parent, "0.5");
+    Frames(1);
+    EXPECT_THAT(TagsOf(child), IsEmpty());
+    Seconds(0.6f);
+    EXPECT_THAT(TagsOf(child), ElementsAre("tap", "tapmine"));
+    EXPECT_THAT(TagsOf(grandchild), IsEmpty());
+
+    // Not a number: logged, no wait. A source without tags fails after the wait.
+    auto* bare = Prop("Bare", {5, 0, 0});
+    GameObject::Create("BareChild", bare->GetTransform());
+    Run("add_tag_to_child", bare, "abc");
+    Frames(2);
+    EXPECT_TRUE(console.Contains("Could not parse value"));
+    EXPECT_EQ(Failures("add_tag_to_child"), 1u);
+    ExpectGameGoesOn();
+}
+
+TEST_F(BehaviourCatalogueTest, ObjectStatusIsSetByTrueOrFalseOnly) {
+    auto* lamp = Prop("Lamp", {0, 0, 0});
+    Run("set_object_status", lamp, "FALSE");
+    EXPECT_FALSE(lamp->ActiveSelf());
+    Run("set_object_status", lamp, "true");
+    EXPECT_TRUE(lamp->ActiveSelf());
+    Run("set_object_status", lamp, "yes");
+    EXPECT_TRUE(lamp->ActiveSelf());
+    EXPECT_EQ(Failures("set_object_status"), 1u);
+    ExpectGameGoesOn();
+}
+
+TEST_F(BehaviourCatalogueTest, TurnOnInSecondShowsThenHides) {
+    auto* lamp = Prop("Lamp", {0, 0, 0});
+    lamp->SetActive(false);
+    Run("turn_on_in_second", lamp, "true:false:2");
+    EXPECT_TRUE(lamp->ActiveSelf());
+    Seconds(1.9f);
+    EXPECT_TRUE(lamp->ActiveSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(lamp->ActiveSelf());
+
+    Run("turn_on_in_second", lamp, "true:false");
+    EXPECT_FALSE(lamp->ActiveSelf());
+    EXPECT_EQ(Failures("turn_on_in_second"), 1u);
+    // Not booleans: both false.
+    lamp->SetActive(true);
+    Run("turn_on_in_second", lamp, "on:off:0");
+    EXPECT_FALSE(lamp->ActiveSelf());
+    ExpectGameGoesOn();
+}
+
+TEST_F(BehaviourCatalogueTest, MoveAmountMovesOnceByTheOffset) {
+    auto* lift = Prop("Lift", {1, 0, 0});
+    Run("do_move_amount", lift, "1:OutBounce:0:0:Restart:0|2|0");
+    Seconds(0.5f);
+    EXPECT_GT(lift->GetTransform()->Position().y, 0.1f);
+    Seconds(0.6f);
+    EXPECT_NEAR(lift->GetTransform()->Position().y, 2.0f, 1e-4);
+    EXPECT_NEAR(lift->GetTransform()->Position().x, 1.0f, 1e-4);
+    Seconds(1.0f);
+    EXPECT_NEAR(lift->GetTransform()->Position().y, 2.0f, 1e-4);
+}
+
+TEST_F(BehaviourCatalogueTest, MalformedMoveValuesLogTheFormatOrFailAndMoveNothing) {
+    auto* lift = Prop("Lift", {0, 0, 0});
+    Run("do_move_amount", lift, "1:Linear:0:0:Restart");
+    EXPECT_EQ(Lines(Platform::ConsoleLevel::Error, GP::Behaviour::kMoveFormatError), 1u);
+    EXPECT_EQ(Failures("do_move_amount"), 0u);
+    for (const char* value : {"1:Linear:0:0:Restart:", "1:Linear:0:0:Restart:0|2"}) {
+        Run("do_move_amount", lift, value);
+    }
+    EXPECT_EQ(Failures("do_move_amount"), 2u);
+    // Bad numbers and names fall back: time 0, default ease, Restart.
+    auto* other = Prop("Other", {0, 0, 0});
+    Run("do_move_amount", other, "x:Bouncy:z:z:Sideways:1|0|0");
+    Seconds(0.2f);
+    EXPECT_NEAR(other->GetTransform()->Position().x, 1.0f, 1e-4);
+    EXPECT_NEAR(lift->GetTransform()->Position().y, 0.0f, 1e-6);
+    ExpectGameGoesOn();
+}
+
+TEST_F(BehaviourCatalogueTest, AnEndlessChainedMoveRunsTheChainedRowAtEachStartOfItsSequence) {
+    levels->Deserialize(std::string(GameTest::kLevelHeader) +
+                        "1,icons/l1,1,levels/none,,9,,,A,Lift,do_move_amount,x,A,Lift,record,"
+                        "chained,,,,\n"
+                        ",,,,,9,,,B,Lift,do_move_amount,y,,,,,,,,\n");
+    auto* lift = Prop("Lift", {0, 0, 0});
+    Run("do_move_amount", lift, "0.25:Linear:-1:0.25:Yoyo:0|2|0:true");
+    Frames(1);
+    ASSERT_GE(Journal().size(), 1u);
+    EXPECT_EQ(Journal()[0].substr(0, 8), "chained@");
+    Seconds(0.45f);
+    EXPECT_NEAR(lift->GetTransform()->Position().y, 2.0f, 0.3);
+    const size_t first = Journal().size();
+    Seconds(1.1f);
+    EXPECT_GT(Journal().size(), first);
+    // With loops 0 the chain part is ignored.
+    auto* once = Prop("Once", {5, 0, 0});
+    Journal().clear();
+    Run("do_move_amount", once, "0.1:Linear:0:0:Restart:0|1|0:true");
+    Seconds(0.3f);
+    EXPECT_THAT(Journal(), IsEmpty());
+}
+
+TEST_F(BehaviourCatalogueTest, CameraWinPointFiresFiveFramesLaterAtTheSourcePosition) {
+    std::vector<Vector3> points;
+    Bus().Subscribe<G::Signal::CameraPointerSignal>(
+        [&](const G::Signal::CameraPointerSignal& s) { points.push_back(s.WorldPosition); });
+    auto* mark = Prop("Mark", {1, 2, 0});
+    Run("fire_camera_win_point", mark, "");
+    Frames(4);
+    EXPECT_THAT(points, IsEmpty());
+    mark->GetTransform()->SetPosition({3, 4, 0});
+    Frames(2);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_FLOAT_EQ(points[0].x, 3);
+    EXPECT_FLOAT_EQ(points[0].y, 4);
+    Run("fire_camera_win_point", nullptr, "");
+    EXPECT_EQ(Failures("fire_camera_win_point"), 1u);
+}
+
+class Element : public Platform::Component, public GP::IElement, public GP::IInjectable {
+public:
+    void SubSignal(std::shared_ptr<Platform::SignalBus> bus) override { signalBus = bus; }
+    void InjectFrom(Platform::DiContainer& c) override {
+        state = c.Resolve<GP::GamePlayDataState>();
+    }
+    std::shared_ptr<Platform::SignalBus> signalBus;
+    std::shared_ptr<GP::GamePlayDataState> state;
+};
+
+TEST_F(BehaviourCatalogueTest, InitSignalAndInjectObjectReachEveryNamedObjectStrictly) {
+    auto* a = Prop("A", {0, 0, 0})->AddComponent<Element>();
+    auto* b = Prop("B", {2, 0, 0});
+    auto* inner = GameObject::Create("Inner", b->GetTransform())->AddComponent<Element>();
+    Run("init_signal", nullptr, "A");
+    EXPECT_EQ(a->signalBus.get(), &Bus());
+    Run("inject_object", nullptr, "A;B");
+    EXPECT_EQ(a->state, PlayState());
+    EXPECT_EQ(inner->state, PlayState());
+
+    // An unregistered id fails at that id; the earlier ones are done.
+    auto* c = Prop("C", {4, 0, 0})->AddComponent<Element>();
+    Run("init_signal", nullptr, "C;Ghost");
+    EXPECT_NE(c->signalBus, nullptr);
+    EXPECT_EQ(Failures("init_signal"), 1u);
+    Run("inject_object", nullptr, "Ghost");
+    EXPECT_EQ(Failures("inject_object"), 1u);
+    ExpectGameGoesOn();
+}
+
+TEST_F(BehaviourCatalogueTest, PingPongWalksBetweenWaypointsAndTurnsAround) {
+    auto* walker = Prop("Walker", {0, 0, 0});
+    Prop("Left", {-3, 5, 0});
+    Prop("Right", {3, 5, 0});
+    Run("move_ping_pong", walker, "Right,Left");
+    auto ping = Event<GP::Behaviour::MovePingPong>();
+    auto legEnds = [&](int move) {
+        for (int i = 0; i < 400 && ping->CurrentMove < move; ++i) Frames(1);
+        return ping->CurrentMove == move;
+    };
+    Seconds(2.1f);
+    EXPECT_EQ(ping->CurrentMove, 0);  // a leg takes 2 to 3 s after a 0.2 s start
+    ASSERT_TRUE(legEnds(1));
+    EXPECT_NEAR(walker->GetTransform()->Position().x, 3.0f, 0.1);
+    EXPECT_FLOAT_EQ(walker->GetTransform()->LocalScale().x, -1.0f);
+    ASSERT_TRUE(legEnds(2));
+    EXPECT_NEAR(walker->GetTransform()->Position().x, -3.0f, 0.1);
+    EXPECT_FLOAT_EQ(walker->GetTransform()->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(walker->GetTransform()->Position().y, 0.0f);
+    // A second row restarts the one counter every row shares.
+    Run("move_ping_pong", Prop("Other", {0, 0, 0}), "Left");
+    EXPECT_EQ(ping->CurrentMove, 0);
+}
+
+class SkeletonBehaviourTest : public BehaviourCatalogueTest {
+protected:
+    Platform::SkeletonAnimation* Figure() {
+        std::ifstream file(std::filesystem::path(RP_TEST_DATA_DIR) / ".." / ".." / "content" /
+                           "Skeletons" / "StickFigure.json");
+        auto doc = nlohmann::ordered_json::parse(file);
+        auto* go = Prop("Stickman", {0, 0, 0});
+        auto* anim = go->AddComponent<Platform::SkeletonAnimation>();
+        anim->SetSkeletonData(Platform::SkeletonData::FromJson(doc, "StickFigure"));
+        return anim;
+    }
+    static std::vector<std::string> Paths(const GP::Skin::SkinEntries& entries) {
+        std::vector<std::string> paths;
+        for (auto& [prefix, path] : entries) paths.push_back(prefix + "=" + path);
+        return paths;
+    }
+};
+
+TEST_F(SkeletonBehaviourTest, AnimationsPlayOnTrackZeroLoopingAsAsked) {
+    auto* figure = Figure();
+    Run("animation", figure->GetGameObject(), "wave");
+    ASSERT_NE(figure->GetAnimationState()->GetCurrent(0), nullptr);
+    EXPECT_FALSE(figure->GetAnimationState()->GetCurrent(0)->loop);
+    Run("animation", figure->GetGameObject(), "idle,True");
+    EXPECT_TRUE(figure->GetAnimationState()->GetCurrent(0)->loop);
+    Run("animation", figure->GetGameObject(), "jump,often");
+    EXPECT_FALSE(figure->GetAnimationState()->GetCurrent(0)->loop);
+    Run("set_skeleton_animation", figure->GetGameObject(), "wave");
+    EXPECT_TRUE(figure->GetAnimationState()->GetCurrent(0)->loop);
+    Run("animation", Prop("Plain", {3, 0, 0}), "idle");
+    EXPECT_EQ(Failures("animation"), 1u);
+    ExpectGameGoesOn();
+}
+
+TEST_F(SkeletonBehaviourTest, RowSkinsAndWornSkinsCombineOnePerPrefix) {
+    auto* figure = Figure();
+    progressData->PlayerCurrentBodySkin = "body/normal,head/head2";
+    Run("set_skin_skeleton", figure->GetGameObject(), "head/head,face/face3,mouth/mouth22");
+    // The worn head replaces the row's head in its place.
+    EXPECT_THAT(Paths(skins->GetCurrentSkins(figure)),
+                ElementsAre("head=head/head2", "face=face/face3", "mouth=mouth/mouth22",
+                            "body=body/normal"));
+    EXPECT_EQ(figure->GetSkeleton()->GetSkin()->Name(), "combined");
+
+    // A second row adds to what the skeleton has; the remove row keeps only its list.
+    Run("set_skin_skeleton", figure->GetGameObject(), "face/face12");
+    EXPECT_THAT(Paths(skins->GetCurrentSkins(figure)),
+                ElementsAre("head=head/head2", "face=face/face12", "mouth=mouth/mouth22",
+                            "body=body/normal"));
+    Run("remove_and_update_skin_skeleton", figure->GetGameObject(), "head_burning");
+    EXPECT_THAT(Paths(skins->GetCurrentSkins(figure)),
+                ElementsAre("head_burning=head_burning", "body=body/normal", "head=head/head2"));
+
+    Run("set_skin_skeleton", Prop("Plain", {3, 0, 0}), "head/head");
+    EXPECT_EQ(Failures("set_skin_skeleton"), 1u);
+    ExpectGameGoesOn();
+}
+
+TEST_F(SkeletonBehaviourTest, SkinServiceKeepsOnePathPerPrefix) {
+    using Service = GP::Skin::SkeletonSkinService;
+    EXPECT_EQ(Service::GetPrefixes("body/normal"), "body");
+    EXPECT_EQ(Service::GetPrefixes("face/face12"), "face");
+    EXPECT_EQ(Service::GetPrefixes("head_burning"), "head_burning");
+    EXPECT_EQ(Service::GetPrefixes("a/b/c"), "a/b");
+
+    auto* figure = Figure();
+    skins->SetupSkins(figure, {"body/normal", "head/head"});
+    skins->SetupSkins(figure, {"head/head2", "head_burning", "face/none"});
+    EXPECT_THAT(Paths(skins->GetCurrentSkins(figure)),
+                ElementsAre("body=body/normal", "head=head/head2", "head_burning=head_burning",
+                            "face=face/none"));
+    // The combined skin holds what the data has; "face/none" is left out silently.
+    auto combined = figure->GetSkeleton()->GetSkin();
+    auto expected = std::make_shared<Platform::Skin>("expected");
+    for (const char* name : {"body/normal", "head/head2", "head_burning"})
+        expected->AddSkin(*figure->GetSkeletonData()->FindSkin(name));
+    EXPECT_EQ(combined->Attachments().size(), expected->Attachments().size());
+    for (const auto& [slot, attachment] : expected->Attachments())
+        EXPECT_EQ(combined->GetAttachment(slot), attachment) << "slot " << slot;
+
+    skins->RemoveSkinByPath(figure, "head");
+    EXPECT_THAT(Paths(skins->GetCurrentSkins(figure)),
+                ElementsAre("body=body/normal", "face=face/none"));
+    skins->SetSkin(figure, "body/normal");
+    EXPECT_THROW(skins->SetSkin(figure, "head/head"), Platform::KeyNotFoundError);
+
+    auto* fresh = Figure();
+    EXPECT_THROW(skins->SetSkin(fresh, "head/head"), Platform::InvalidOperationError);
+    EXPECT_THROW(skins->RemoveSkinByPath(fresh, "head"), Platform::KeyNotFoundError);
+    EXPECT_THROW(skins->GetCurrentSkins(fresh), Platform::KeyNotFoundError);
+    skins->RemoveAllSkin(fresh);
+    EXPECT_EQ(fresh->GetSkeleton()->GetSkin()->Name(), "default");
+    EXPECT_TRUE(fresh->GetSkeleton()->GetSkin()->Empty());
+    skins->RemoveAllSkin(figure);
+    EXPECT_THAT(skins->GetCurrentSkins(figure), IsEmpty());
+
+    // A destroyed skeleton stays registered but a new one is never taken for it.
+    const size_t registered = skins->RegisteredCount();
+    Platform::Object::DestroyImmediate(figure->GetGameObject());
+    auto* next = Figure();
+    EXPECT_THROW(skins->GetCurrentSkins(next), Platform::KeyNotFoundError);
+    EXPECT_EQ(skins->RegisteredCount(), registered);
+}
+
+}  // namespace
+}  // namespace CatalogueTest
