@@ -7,13 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "CatalogueFixture.h"
+#include "framework/Scripts/Models/SoundSetting.h"
 #include "game/Scripts/Gameplay/Behaviour/Catalogue/CatalogueBehaviours.h"
 #include "game/Scripts/Gameplay/Level/LevelScriptHooks.h"
+#include "game/Scripts/Gameplay/Services/SoundServices.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/anim/Skin.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Numbers.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace CatalogueTest {
 namespace {
@@ -351,6 +355,78 @@ TEST_F(SkeletonBehaviourTest, SkinServiceKeepsOnePathPerPrefix) {
     auto* next = Figure();
     EXPECT_THROW(skins->GetCurrentSkins(next), Platform::KeyNotFoundError);
     EXPECT_EQ(skins->RegisteredCount(), registered);
+}
+
+// The audio calls the sound service makes.
+class CountingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+public:
+    std::vector<std::string> calls;
+    void PlaySound(const std::string& name, Platform::AudioSource*) override {
+        calls.push_back(name);
+    }
+    void PlaySound(const std::string& name, bool isLoop, float volume, float, bool) override {
+        calls.push_back(name + (isLoop ? ":loop:" : ":once:") + Platform::FormatNumber(volume));
+    }
+    void StopAllSound() override {}
+    void StopAll() override {}
+    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
+    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
+    void StopPlayList() override {}
+    void SetPlayListTime(float) override {}
+    float GetPlayListTime() override { return 0; }
+    void SetPlayListPitch(float) override {}
+    void SetPlayListLoop(bool) override {}
+    void PausePlayList() override {}
+    void ResumePlayList() override {}
+    bool IsPlayingPlayList() override { return false; }
+    void StopAllPlayList() override {}
+    void PauseEverything() override {}
+    void ResumeEverything() override {}
+};
+
+TEST_F(BehaviourCatalogueTest, PlaySoundReadsIdVolumeAndLoopWithFallbacks) {
+    auto sounds = std::make_shared<G::Blueprints::SoundBlueprint>();
+    sounds->Deserialize("Id,Value\n8,Sounds/Win\n");
+    auto audio = std::make_shared<CountingAudio>();
+    auto service = std::make_shared<GP::Services::SoundServices>(
+        sounds, audio, std::make_shared<Platform::SignalBus>(),
+        std::make_shared<Tovarin::Scripts::Models::SoundSetting>());
+    GP::Behaviour::PlaySoundBehaviour play(gameDataState, levels, PlayState(), service);
+    auto a = play.Execute(nullptr, "8,abc,yes");
+    auto b = play.Execute(nullptr, "8,0.5,TRUE");
+    EXPECT_THAT(audio->calls, ElementsAre("Sounds/Win:once:1", "Sounds/Win:loop:0.5"));
+    EXPECT_THROW(play.Execute(nullptr, "8,0.5"), Platform::FormatError);
+    EXPECT_EQ(audio->calls.size(), 2u);
+    // Without the sound service bound the row fails and the game goes on.
+    Run("play_sound", nullptr, "8,1,false");
+    EXPECT_EQ(Failures("play_sound"), 1u);
+    ExpectGameGoesOn();
+}
+
+TEST_F(BehaviourCatalogueTest, ChangeSpriteAnimFlipsTwoSpritesEvery200Ms) {
+    auto* sign = Prop("Sign", {0, 0, 0});
+    auto* renderer = sign->AddComponent<Platform::SpriteRenderer>();
+    Run("change_sprite_anim", sign, "Sprites/Open,Sprites/Shut");
+    std::vector<const Platform::Sprite*> seen;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        auto* sprite = renderer->GetSprite().get();
+        if (sprite && (seen.empty() || seen.back() != sprite)) seen.push_back(sprite);
+    }
+    ASSERT_GE(seen.size(), 4u);  // about one second: five flips
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], seen[2]);
+    // Once the game has ended the flipping stops.
+    PlayState()->IsGameEnd = true;
+    Seconds(0.5f);
+    auto* last = renderer->GetSprite().get();
+    Seconds(0.5f);
+    EXPECT_EQ(renderer->GetSprite().get(), last);
+
+    Run("change_sprite_anim", Prop("Plain", {3, 0, 0}), "Sprites/Open,Sprites/Shut");
+    Run("change_sprite_anim", sign, "Sprites/Open");
+    EXPECT_EQ(Failures("change_sprite_anim"), 2u);
+    ExpectGameGoesOn();
 }
 
 }  // namespace

@@ -367,5 +367,34 @@ TEST_F(InputAndEventTest, TheFlameHeatsOilCansAcrossPassesAndHidesTheHudMeanwhil
     Frames(1);
 }
 
+TEST_F(InputAndEventTest, TheLevel46SwordIsArmedByItsThirdHeadHit) {
+    // The scene's event looks for "KIEM" 0.1 s after the scene started.
+    auto* sword = Prop("KIEM", {0, 0, 0}, {}, Platform::RigidbodyType2D::Kinematic);
+    auto event = Event<GP::Events::SwordLv46>();
+    Seconds(0.15f);
+    auto hit = [&](const char* name, float y) {
+        auto* other = Prop(name, {0, y, 0}, {}, Platform::RigidbodyType2D::Dynamic);
+        other->GetComponent<Platform::Rigidbody2D>()->gravityScale = 0;
+        sword->GetTransform()->SetPosition({0, y - 3, 0});
+        Frames(2);
+        sword->GetTransform()->SetPosition({0, y, 0});
+        Frames(3);
+        Platform::Object::DestroyImmediate(other);
+        sword->GetTransform()->SetPosition({0, y - 3, 0});
+        Frames(2);
+    };
+    hit("head", 10);
+    hit("hand", 20);
+    hit("head_2", 30);
+    EXPECT_EQ(event->Count(), 1);
+    EXPECT_EQ(sword->GetComponent<GP::ComponentTag>(), nullptr);
+    hit("the head", 40);
+    EXPECT_EQ(event->Count(), 0);
+    EXPECT_THAT(sword->GetComponent<GP::ComponentTag>()->Tags, ElementsAre("explosion"));
+    hit("head", 50);
+    EXPECT_THAT(sword->GetComponent<GP::ComponentTag>()->Tags,
+                ElementsAre("explosion", "explosion"));
+}
+
 }  // namespace
 }  // namespace CatalogueTest
