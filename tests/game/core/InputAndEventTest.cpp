@@ -71,6 +71,10 @@ TEST_F(InputAndEventTest, AShortPressTapsATapObjectOnReleaseAndALongOneDoesNot) 
     Tap({-2, 1, 0});
     Tap({1, 1, 0});
     EXPECT_THAT(Steps(), ElementsAre("tap:Button", "tap:Button"));
+    // The threshold was copied when the scene started; changing the table now changes nothing.
+    misc->TapThreshold = 0;
+    Tap({1, 1, 0});
+    EXPECT_EQ(Count("tap:Button"), 3u);
     // Empty space: the world point of the tap.
     Tap({3, -2, 0});
     EXPECT_EQ(Count("tapnull"), 1u);
