@@ -1,0 +1,29 @@
+#pragma once
+// CrossPlatformId: one id per platform; Id answers the running platform's (this build runs the
+// Android configuration). Equality and the text form go by Id.
+#include <string>
+#include <utility>
+
+namespace ServiceImplementation::Configs::Common {
+
+class CrossPlatformId {
+public:
+    CrossPlatformId() = default;
+    CrossPlatformId(std::string iosId, std::string androidId)
+        : mIosId(std::move(iosId)), mAndroidId(std::move(androidId)) {}
+    virtual ~CrossPlatformId() = default;
+    CrossPlatformId(const CrossPlatformId&) = default;
+    CrossPlatformId& operator=(const CrossPlatformId&) = default;
+
+    virtual std::string Id() const { return AndroidId(); }
+    virtual std::string IosId() const { return mIosId; }
+    virtual std::string AndroidId() const { return mAndroidId; }
+
+    std::string ToString() const { return Id(); }
+    bool operator==(const CrossPlatformId& other) const { return Id() == other.Id(); }
+
+    std::string mIosId;
+    std::string mAndroidId;
+};
+
+}  // namespace ServiceImplementation::Configs::Common
