@@ -1,0 +1,74 @@
+#pragma once
+// A scripted ad service for the policy tests: readiness and remove-ads are set by the test, shows
+// are recorded, and the test ends an ad by firing the network's signals or calling the held
+// rewarded callbacks.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/Scripts/Utilities/AudioService/IAudioService.h"
+#include "services/Core/AdsServices/IAdServices.h"
+
+namespace FeatureAdsTest {
+
+class ScriptedAdService : public Core::AdsServices::IAdServices {
+public:
+    explicit ScriptedAdService(std::string platform = "admob_sdk")
+        : platform_(std::move(platform)) {}
+
+    std::string AdPlatform() const override { return platform_; }
+    bool IsAdsInitialized() override { return true; }
+    void ShowBannerAd(Core::AdsServices::BannerAdsPosition, int, int) override {}
+    void HideBannedAd() override {}
+    void DestroyBannerAd() override { ++bannerDestroyed; }
+    bool IsInterstitialAdReady(const std::string&) override { return interstitialReady; }
+    void ShowInterstitialAd(const std::string& place) override {
+        interstitialShows.push_back(place);
+    }
+    bool IsRewardedAdReady(const std::string&) override { return rewardedReady; }
+    void ShowRewardedAd(const std::string& place, std::function<void()> onCompleted,
+                        std::function<void()> onFailed) override {
+        rewardedShows.push_back(place);
+        completed = std::move(onCompleted);
+        failed = std::move(onFailed);
+    }
+    void RemoveAds() override { removed = true; }
+    bool IsRemoveAds() override { return removed; }
+
+    bool interstitialReady = true;
+    bool rewardedReady = true;
+    bool removed = false;
+    int bannerDestroyed = 0;
+    std::vector<std::string> interstitialShows;
+    std::vector<std::string> rewardedShows;
+    std::function<void()> completed;
+    std::function<void()> failed;
+
+private:
+    std::string platform_;
+};
+
+// Records only pause and resume of everything.
+class PauseRecordingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+public:
+    std::vector<std::string> calls;
+    void PlaySound(const std::string&, Platform::AudioSource*) override {}
+    void PlaySound(const std::string&, bool, float, float, bool) override {}
+    void StopAllSound() override {}
+    void StopAll() override {}
+    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
+    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
+    void StopPlayList() override {}
+    void SetPlayListTime(float) override {}
+    float GetPlayListTime() override { return 0; }
+    void SetPlayListPitch(float) override {}
+    void SetPlayListLoop(bool) override {}
+    void PausePlayList() override {}
+    void ResumePlayList() override {}
+    bool IsPlayingPlayList() override { return false; }
+    void StopAllPlayList() override {}
+    void PauseEverything() override { calls.push_back("pause"); }
+    void ResumeEverything() override { calls.push_back("resume"); }
+};
+
+}  // namespace FeatureAdsTest
