@@ -18,6 +18,8 @@ class FakeSource : public IPoolTemplateSource {
 public:
     Platform::Task<GameObject*> LoadTemplate(const std::string& key) override {
         ++loads;
+        if (auto held = this->held.find(key); held != this->held.end())
+            return held->second.GetTask();
         auto it = templates.find(key);
         if (it == templates.end()) {
             return Platform::Task<GameObject*>::FromException(
@@ -27,6 +29,8 @@ public:
     }
     void ReleaseTemplate(const std::string& key) override { released.push_back(key); }
     std::map<std::string, GameObject*> templates;
+    // Loads that end when the test completes their source.
+    std::map<std::string, Platform::TaskCompletionSource<GameObject*>> held;
     std::vector<std::string> released;
     int loads = 0;
 };
@@ -145,6 +149,25 @@ TEST_F(ObjectPoolTest, KeyedTemplatesAreLoadedEachTimeAndReleasedOnCleanUp) {
     EXPECT_FALSE(handle.IsAlive());
     EXPECT_EQ(source->released, (std::vector<std::string>{"Effects/Bullet"}));
     EXPECT_EQ(pools.FindPool(bullet), nullptr);
+}
+
+// A template load or a delayed recycle that ends after the manager is gone (at shutdown the
+// application's drain resumes them) is cancelled and touches nothing of the manager.
+TEST_F(ObjectPoolTest, WaitsEndingAfterTheManagerIsGoneAreCancelled) {
+    auto other = std::make_unique<ObjectPoolManager>(source);
+    Platform::TaskCompletionSource<GameObject*> load;
+    source->held["Effects/Bullet"] = load;
+    auto spawn = other->Spawn(std::string("Effects/Bullet"));
+    auto pool = other->CreatePool(std::string("Effects/Bullet"), 2, nullptr);
+    GameObject* a = other->Spawn(bullet);
+    auto recycle = other->Recycle(a, 0.1f);
+    other.reset();
+
+    load.TrySetResult(bullet);
+    app.RunFrames(30);
+    EXPECT_TRUE(spawn.IsCanceled());
+    EXPECT_TRUE(pool.IsCanceled());
+    EXPECT_TRUE(recycle.IsCanceled());
 }
 
 }  // namespace

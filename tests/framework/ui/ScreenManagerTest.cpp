@@ -115,6 +115,44 @@ TEST_F(ScreenManagerTest, FailedCreationFailsItsRequestsAndIsTriedAgainNextTime)
     EXPECT_EQ(assets->loads.size(), 2u);
 }
 
+// A view load that ends after the manager is gone (at shutdown the application's drain resumes
+// it) cancels the requests and touches nothing of the manager: no view, no pending entry.
+TEST_F(ScreenManagerTest, AViewLoadEndingAfterTheManagerIsGoneCancelsItsRequests) {
+    enum class End { Completes, Fails, CompletesInTheShutdownDrain };
+    for (End end : {End::Completes, End::Fails, End::CompletesInTheShutdownDrain}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        assets->held = {"UIScreenA"};
+        assets->failing.clear();
+        if (end == End::Fails) assets->failing.insert("UIScreenA");
+        auto open = manager->OpenScreen<ScreenA>();
+        auto plain = manager->GetScreen<ScreenA>();
+        ASSERT_FALSE(open.IsCompleted());
+        Platform::Object::DestroyImmediate(manager->GetGameObject());
+        manager = nullptr;
+
+        if (end == End::CompletesInTheShutdownDrain) {
+            // As a worker's completion: posted, then run by the scheduler's stop.
+            app.GetScheduler().Post([this] { assets->Complete("UIScreenA"); });
+            app.GetScheduler().Stop();
+        } else {
+            assets->Complete("UIScreenA");
+        }
+        EXPECT_TRUE(open.IsCanceled());
+        EXPECT_TRUE(plain.IsCanceled());
+        EXPECT_EQ(show->ChildCount(), 0);
+        if (end == End::CompletesInTheShutdownDrain) break;
+
+        manager =
+            Platform::GameObject::Create("ScreenManager")
+                ->AddComponent<ScreenManager>(
+                    bus, std::make_shared<Tovarin::Scripts::Utilities::LogService::LogService>(),
+                    assets);
+        manager->SetCurrentRootScreen(show);
+        manager->SetCurrentHiddenRoot(hidden);
+        manager->SetCurrentOverlayRoot(overlay);
+    }
+}
+
 TEST_F(ScreenManagerTest, PresenterWithoutViewKeyRecordFailsWithItsName) {
     class Unregistered : public Journaling<P::BaseScreenPresenter<MainScreenView>> {
     public:

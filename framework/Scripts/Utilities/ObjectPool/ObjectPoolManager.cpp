@@ -20,6 +20,7 @@ ObjectPoolManager::ObjectPoolManager(std::shared_ptr<IPoolTemplateSource> source
 }
 
 ObjectPoolManager::~ObjectPoolManager() {
+    lifetime_.Cancel();
     if (CurrentInstance() == this) CurrentInstance() = nullptr;
 }
 
@@ -74,7 +75,10 @@ Platform::Task<Platform::GameObject*> ObjectPoolManager::LoadTemplate(std::strin
         throw Platform::InvalidOperationError("The object pool has no asset library to load " +
                                               key);
     }
-    GameObject* loaded = co_await gameAssets->LoadTemplate(key);
+    Platform::CancellationToken alive = lifetime_.Token();
+    auto load = gameAssets->LoadTemplate(key);
+    GameObject* loaded = co_await load;
+    alive.ThrowIfCancellationRequested();
     if (loaded != nullptr && !cachedLoadedTemplate.contains(key)) {
         cachedLoadedTemplate[key] = loaded;
         mapTemplateToKey[loaded->GetHandle()] = key;
@@ -85,7 +89,10 @@ Platform::Task<Platform::GameObject*> ObjectPoolManager::LoadTemplate(std::strin
 Platform::Task<ObjectPool*> ObjectPoolManager::CreatePool(std::string templateName,
                                                           int initialPoolSize, Transform* root) {
     Platform::Handle<Transform> rootHandle(root);
-    GameObject* loaded = co_await LoadTemplate(std::move(templateName));
+    Platform::CancellationToken alive = lifetime_.Token();
+    auto load = LoadTemplate(std::move(templateName));
+    GameObject* loaded = co_await load;
+    alive.ThrowIfCancellationRequested();
     co_return CreatePool(loaded, initialPoolSize, root ? rootHandle.Get() : nullptr);
 }
 
@@ -93,7 +100,10 @@ Platform::Task<Platform::GameObject*> ObjectPoolManager::Spawn(std::string templ
                                                                Transform* parent, Vector3 position,
                                                                Vector3 rotation) {
     Platform::Handle<Transform> parentHandle(parent);
-    GameObject* loaded = co_await LoadTemplate(std::move(templateName));
+    Platform::CancellationToken alive = lifetime_.Token();
+    auto load = LoadTemplate(std::move(templateName));
+    GameObject* loaded = co_await load;
+    alive.ThrowIfCancellationRequested();
     co_return Spawn(loaded, parent ? parentHandle.Get() : nullptr, position, rotation);
 }
 
@@ -111,7 +121,10 @@ void ObjectPoolManager::Recycle(GameObject* obj, Transform* parent) {
 
 Platform::Task<> ObjectPoolManager::Recycle(GameObject* obj, float delay) {
     Platform::Handle<GameObject> handle(obj);
-    co_await Platform::Delay(delay);
+    Platform::CancellationToken alive = lifetime_.Token();
+    auto wait = Platform::Delay(delay, Platform::ClockKind::Scaled, alive);
+    co_await wait;
+    alive.ThrowIfCancellationRequested();
     Recycle(handle.Get());
 }
 

@@ -31,6 +31,7 @@
 
 #include "framework/Scripts/Utilities/ObjectPool/IPoolTemplateSource.h"
 #include "framework/Scripts/Utilities/ObjectPool/ObjectPool.h"
+#include "platform/async/CancellationSource.h"
 #include "platform/async/Task.h"
 #include "platform/di/Inject.h"
 
@@ -138,6 +139,9 @@ private:
     std::unordered_map<std::string, Platform::Handle<GameObject>> cachedLoadedTemplate;
     std::unordered_map<Platform::ObjectHandle, std::string> mapTemplateToKey;
     Platform::Handle<GameObject> defaultRoot;
+    // Cancelled when the manager goes; its coroutines check it after every wait, since a load
+    // or a delay can end (at shutdown, from the scheduler's drain) after the manager is gone.
+    Platform::CancellationSource lifetime_;
 };
 
 }  // namespace Tovarin::Scripts::Utilities::ObjectPool

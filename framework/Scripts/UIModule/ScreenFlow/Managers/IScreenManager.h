@@ -26,6 +26,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/IScreenPresenter.h"
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenPresenterFactory.h"
 #include "framework/Scripts/UIModule/ScreenFlow/ScreenHelper.h"
+#include "platform/async/CancellationSource.h"
 #include "platform/async/Task.h"
 #include "platform/core/Console.h"
 #include "platform/reactive/ReactiveProperty.h"
@@ -80,7 +81,10 @@ public:
     }
     template <class TPresenter, class TModel>
     Platform::Task<std::shared_ptr<TPresenter>> OpenScreen(TModel model) {
-        std::shared_ptr<TPresenter> p = co_await GetScreen<TPresenter>();
+        Platform::CancellationToken alive = lifetime_.Token();
+        auto screen = GetScreen<TPresenter>();
+        std::shared_ptr<TPresenter> p = co_await screen;
+        alive.ThrowIfCancellationRequested();
         if (!p) {
             Platform::Console::Error(
                 "The " + ::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(TPresenter)) +
@@ -112,6 +116,12 @@ public:
     // The root a presenter's view belongs under (overlay root for overlay popups).
     virtual Platform::Transform* RootOf(
         const BaseScreen::Presenter::IScreenPresenter& presenter) const = 0;
+
+protected:
+    // Cancelled first thing in the implementation's destructor. The manager's coroutines check
+    // it after every wait: a wait can end (at shutdown, cancelled or completed from the
+    // scheduler's drain) after the manager is gone, and must then touch nothing of it.
+    Platform::CancellationSource lifetime_;
 };
 
 }  // namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers

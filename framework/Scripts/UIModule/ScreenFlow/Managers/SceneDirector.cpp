@@ -20,6 +20,10 @@ SceneDirector::SceneDirector(std::shared_ptr<Platform::SignalBus> signalBus,
         throw Platform::ArgumentMissingError("the scene director needs the asset library");
 }
 
+SceneDirector::~SceneDirector() {
+    lifetime_.Cancel();
+}
+
 Platform::Task<SceneDirector::SceneResult> SceneDirector::LoadSingleSceneAsync(
     std::string sceneName, Platform::LoadSceneMode loadMode, bool activeOnLoad) {
     return LoadSingleSceneByKeyAsync(std::move(sceneName), loadMode, activeOnLoad);
@@ -30,18 +34,26 @@ Platform::Task<SceneDirector::SceneResult> SceneDirector::LoadSingleSceneByKeyAs
     signalBus_->Fire(StartLoadingNewSceneSignal{{CurrentSceneName}, {sceneName}, sceneName});
     std::string lastScene = CurrentSceneName;
     CurrentSceneName = sceneName;
-    SceneResult loaded = co_await gameAssets_->LoadSceneAsync(sceneName, loadMode, false).ToTask();
+    Platform::CancellationToken alive = lifetime_.Token();
+    auto load = gameAssets_->LoadSceneAsync(sceneName, loadMode, false).ToTask();
+    SceneResult loaded = co_await load;
+    alive.ThrowIfCancellationRequested();
     // The scene manager runs scene operations in request order and a held load holds back the
     // ones after it, so the scene left can only go once the new one is live: activate first
     // when asked to, else unload the scene left as soon as the caller activates the new one.
     if (activeOnLoad && loaded) {
-        co_await loaded->ActivateAsync();
-        co_await UnloadSceneAsync(lastScene);
+        auto activation = loaded->ActivateAsync();
+        co_await activation;
+        alive.ThrowIfCancellationRequested();
+        auto unload = UnloadSceneAsync(lastScene);
+        co_await unload;
     } else if (loaded && !lastScene.empty()) {
         UnloadWhenLive(loaded, lastScene).Forget();
     } else {
-        co_await UnloadSceneAsync(lastScene);
+        auto unload = UnloadSceneAsync(lastScene);
+        co_await unload;
     }
+    alive.ThrowIfCancellationRequested();
     signalBus_->Fire(FinishLoadingNewSceneSignal{{lastScene}, {sceneName}, sceneName});
     co_return loaded;
 }
@@ -51,16 +63,25 @@ Platform::Task<> SceneDirector::UnloadWhenLive(SceneResult loaded, std::string l
     std::function<bool()> live = [loaded, handle] {
         return loaded->IsActivated() || !handle.IsAlive();
     };
-    co_await Platform::WaitUntil(live);
-    co_await UnloadSceneAsync(lastScene);
+    Platform::CancellationToken alive = lifetime_.Token();
+    auto wait = Platform::WaitUntil(live, alive);
+    co_await wait;
+    alive.ThrowIfCancellationRequested();
+    auto unload = UnloadSceneAsync(lastScene);
+    co_await unload;
 }
 
 Platform::Task<> SceneDirector::UnloadSceneAsync(std::string sceneName) {
     // Before the first change there is no scene of ours to leave.
     if (sceneName.empty()) co_return;
+    Platform::CancellationToken alive = lifetime_.Token();
     auto handle = gameAssets_->UnloadSceneAsync(sceneName);
     // An invalid handle: the asset library did not hold the scene and has said so.
-    if (handle.IsValid()) co_await handle.ToTask();
+    if (handle.IsValid()) {
+        auto unload = handle.ToTask();
+        co_await unload;
+        alive.ThrowIfCancellationRequested();
+    }
     gameAssets_->UnloadUnusedAssets(sceneName).Forget();
 }
 
@@ -72,11 +93,17 @@ Platform::Task<SceneDirector::SceneResult> SceneDirector::ReloadCurrentScene() {
     if (auto* app = Platform::Application::Current();
         app && app->Scenes().SceneCount() == 1 && app->Scenes().GetSceneByName(scene))
         app->Scenes().CreateScene(scene + " (reloading)");
+    Platform::CancellationToken alive = lifetime_.Token();
     auto unload = gameAssets_->UnloadSceneAsync(scene);
-    if (unload.IsValid()) co_await unload.ToTask();
+    if (unload.IsValid()) {
+        auto unloading = unload.ToTask();
+        co_await unloading;
+        alive.ThrowIfCancellationRequested();
+    }
     CurrentSceneName = scene;
-    SceneResult loaded =
-        co_await gameAssets_->LoadSceneAsync(scene, Platform::LoadSceneMode::Single, true).ToTask();
+    auto load = gameAssets_->LoadSceneAsync(scene, Platform::LoadSceneMode::Single, true).ToTask();
+    SceneResult loaded = co_await load;
+    alive.ThrowIfCancellationRequested();
     signalBus_->Fire(FinishLoadingNewSceneSignal{{scene}, {scene}, scene});
     co_return loaded;
 }
@@ -103,8 +130,14 @@ Platform::Task<> SceneDirector::LoadSingleSceneByNameAsync(std::string sceneName
     CurrentSceneName = sceneName;
     auto* app = Platform::Application::Current();
     if (!app) throw Platform::InvalidOperationError("no application to load " + sceneName + " in");
-    co_await Await(app->Scenes().LoadSceneAsync(sceneName, Platform::LoadSceneMode::Single, true));
-    co_await UnloadSceneAsync(lastScene);
+    Platform::CancellationToken alive = lifetime_.Token();
+    auto load =
+        Await(app->Scenes().LoadSceneAsync(sceneName, Platform::LoadSceneMode::Single, true));
+    co_await load;
+    alive.ThrowIfCancellationRequested();
+    auto unload = UnloadSceneAsync(lastScene);
+    co_await unload;
+    alive.ThrowIfCancellationRequested();
     signalBus_->Fire(FinishLoadingNewSceneSignal{{lastScene}, {sceneName}, sceneName});
 }
 
@@ -119,7 +152,12 @@ Platform::Task<> SceneDirector::LoadMultipleSceneAsync(std::string activesScene,
             sceneNames[i],
             i == 0 ? Platform::LoadSceneMode::Single : Platform::LoadSceneMode::Additive, true));
     if (!lastScene.empty()) gameAssets_->UnloadUnusedAssets(lastScene).Forget();
-    for (auto& load : loads) co_await load.ToTask();
+    Platform::CancellationToken alive = lifetime_.Token();
+    for (auto& load : loads) {
+        auto loading = load.ToTask();
+        co_await loading;
+    }
+    alive.ThrowIfCancellationRequested();
     if (auto* app = Platform::Application::Current())
         if (auto* scene = app->Scenes().GetSceneByName(activesScene))
             app->Scenes().SetActiveScene(scene);

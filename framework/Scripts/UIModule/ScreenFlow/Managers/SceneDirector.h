@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "framework/Scripts/AssetLibrary/IGameAssets.h"
+#include "platform/async/CancellationSource.h"
 #include "platform/di/Inject.h"
 #include "platform/di/SignalBus.h"
 
@@ -37,6 +38,9 @@ public:
 
     SceneDirector(std::shared_ptr<Platform::SignalBus> signalBus,
                   std::shared_ptr<AssetLibrary::IGameAssets> gameAssets);
+    ~SceneDirector();
+    SceneDirector(const SceneDirector&) = delete;
+    SceneDirector& operator=(const SceneDirector&) = delete;
 
     Platform::Task<SceneResult> LoadSingleSceneAsync(
         std::string sceneName, Platform::LoadSceneMode loadMode = Platform::LoadSceneMode::Single,
@@ -58,6 +62,9 @@ private:
 
     std::shared_ptr<Platform::SignalBus> signalBus_;
     std::shared_ptr<AssetLibrary::IGameAssets> gameAssets_;
+    // Cancelled when the director goes; its coroutines check it after every wait, since a scene
+    // change can end (at shutdown, from the scheduler's drain) after the director is gone.
+    Platform::CancellationSource lifetime_;
 };
 
 }  // namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers

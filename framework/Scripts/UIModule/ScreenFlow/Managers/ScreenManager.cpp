@@ -1,6 +1,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenManager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "framework/Scripts/UIModule/CommonScreen/NotificationPopupPresenter.h"
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/BasePopupPresenter.h"
@@ -42,6 +43,7 @@ ScreenManager::ScreenManager(
 }
 
 ScreenManager::~ScreenManager() {
+    lifetime_.Cancel();
     Dispose();
 }
 
@@ -123,19 +125,23 @@ Platform::Task<ScreenManager::PresenterPtr> ScreenManager::GetScreen(
         creation = Create(screenClass);
         typeToPendingScreen_.insert_or_assign(type, Pending{id, creation});
     }
+    Platform::CancellationToken alive = lifetime_.Token();
     auto forget = [this, type, id] {
         auto it = typeToPendingScreen_.find(type);
         if (it != typeToPendingScreen_.end() && it->second.id == id) typeToPendingScreen_.erase(it);
     };
     PresenterPtr presenter;
+    std::exception_ptr failure;
     try {
         presenter = co_await creation;
     } catch (...) {
-        // A failed creation is not kept: the next request starts a new one.
-        forget();
-        throw;
+        failure = std::current_exception();
     }
+    // Whatever ended the creation, a request of a manager that is gone is cancelled.
+    alive.ThrowIfCancellationRequested();
+    // A failed creation is not kept: the next request starts a new one.
     forget();
+    if (failure) std::rethrow_exception(failure);
     co_return presenter;
 }
 
@@ -155,7 +161,11 @@ Platform::Task<ScreenManager::PresenterPtr> ScreenManager::Create(ScreenClass sc
     if (!handle.IsValid())
         throw Platform::KeyNotFoundError("the view " + info->AssetScreenPath + " of " +
                                          screenClass.name + " cannot be loaded");
-    std::shared_ptr<Platform::GameObject> viewTemplate = co_await handle.ToTask();
+    Platform::CancellationToken alive = lifetime_.Token();
+    auto load = handle.ToTask();
+    std::shared_ptr<Platform::GameObject> viewTemplate = co_await load;
+    // The load may end after the manager is gone (at shutdown it resumes from the drain).
+    alive.ThrowIfCancellationRequested();
     if (!viewTemplate)
         throw Platform::KeyNotFoundError("the view " + info->AssetScreenPath + " of " +
                                          screenClass.name + " gave no object");
