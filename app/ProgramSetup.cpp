@@ -10,6 +10,8 @@
 #include "framework/Scripts/Installer/TovarinInstaller.h"
 #include "framework/Scripts/Models/ILocalData.h"
 #include "game/Scripts/GameClasses.h"
+#include "modules/ModuleClasses.h"
+#include "modules/QuestModule/Installers/QuestInstaller.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/GameObject.h"
@@ -25,6 +27,7 @@ void RegisterProgramClasses() {
     if (reg.Find<Tovarin::Scripts::Interfaces::ILocalData>()) return;
     Tovarin::Scripts::RegisterFrameworkClasses(reg);
     Vesperin::Scripts::RegisterFeatureClasses(reg);
+    QuestModule::RegisterModuleClasses(reg);
     Game::Scripts::RegisterGameClasses(reg);
 }
 
@@ -33,6 +36,7 @@ void InstallProgram(Platform::EngineHost& host) {
     host.Project().AddInstaller(Tovarin::Scripts::TovarinInstaller::Install);
     host.Project().AddInstaller(Vesperin::Scripts::Installers::FeatureSignalInstaller::Install);
     host.Project().AddInstaller(InstallFeatureData);
+    host.Project().AddInstaller(QuestModule::Installers::QuestInstaller::Install);
 }
 
 void PlaceDeveloperConsole() {
