@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/FeatureDataStartup.h"
+#include "app/RewardedAdQuestTracking.h"
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 #include "features/Vesperin/Scripts/Installers/FeatureSignalInstaller.h"
 #include "framework/Scripts/Installer/FrameworkSetup.h"
@@ -14,6 +15,7 @@
 #include "modules/QuestModule/Installers/QuestInstaller.h"
 #include "platform/core/Console.h"
 #include "platform/core/Registry.h"
+#include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PrefabLibrary.h"
@@ -37,6 +39,9 @@ void InstallProgram(Platform::EngineHost& host) {
     host.Project().AddInstaller(Vesperin::Scripts::Installers::FeatureSignalInstaller::Install);
     host.Project().AddInstaller(InstallFeatureData);
     host.Project().AddInstaller(QuestModule::Installers::QuestInstaller::Install);
+    host.Project().AddInstaller([](Platform::DiContainer& container) {
+        container.BindInterfacesTo<RewardedAdQuestTracking>().AsCached();
+    });
 }
 
 void PlaceDeveloperConsole() {
