@@ -2,10 +2,10 @@
 
 #include "features/Vesperin/Scripts/Services/FeatureDataState.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
+#include "modules/QuestModule/ClaimRewardPopupStandIn.h"
 #include "modules/QuestModule/Providers/QuestProviders.h"
 #include "modules/QuestModule/QuestManager.h"
 #include "modules/QuestModule/Signals/QuestSignals.h"
-#include "modules/QuestModule/ClaimRewardPopupStandIn.h"
 #include "modules/QuestModule/Tracking/TrackingQuestServices.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/SignalBusInstaller.h"
