@@ -1,4 +1,6 @@
-set(RP_WARNINGS -Wall -Wextra -Wno-restrict)
+# g++ 12 gives a false -Wrestrict at -O3; clang counts typeid(*smartPointer) as a side effect.
+set(RP_WARNINGS -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-potentially-evaluated-expression>)
 
 # rp_library(<name> DEPS <targets...>)
 # One static library from every .cpp under the current folder; headers are included from the

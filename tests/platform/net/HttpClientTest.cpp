@@ -301,7 +301,7 @@ TEST_F(HttpTaskTest, FailuresAreResultsUntilThrown) {
     EXPECT_EQ(task.GetResult().StatusCode, 404);
     EXPECT_THROW(task.GetResult().ThrowIfFailed(), IoError);
     EXPECT_FALSE(Files::Exists(folder / "x.zip"));
-    EXPECT_THROW(client->GetAsync(HttpRequest("file:///etc/hostname")), NotSupportedError);
+    EXPECT_THROW((void)client->GetAsync(HttpRequest("file:///etc/hostname")), NotSupportedError);
 }
 
 TEST_F(HttpTaskTest, TokenOrClientDestructionCancelsTheTask) {

@@ -66,7 +66,6 @@ private:
     std::set<std::string> trackUnCompleteActions_;
     bool isDequeuing_ = false;
     std::string curLocation_;
-    std::uint64_t runGeneration_ = 0;
     std::shared_ptr<Platform::IDisposable> subscription_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
