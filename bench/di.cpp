@@ -30,18 +30,22 @@ void BM_SignalFireTenSubscribers(benchmark::State& state) {
 }
 BENCHMARK(BM_SignalFireTenSubscribers);
 
-void BM_DirectCallsTenFunctions(benchmark::State& state) {
+// One subscriber's work as a plain call: never inlined, and the memory clobber keeps the
+// compiler from merging the ten calls into one.
+[[gnu::noinline]] void AddValue(int& sum, const ProgressSignal& s) {
+    sum += s.value;
+    benchmark::ClobberMemory();
+}
+
+void BM_DirectCallsTenPlainCalls(benchmark::State& state) {
     int sum = 0;
-    std::vector<std::function<void(const ProgressSignal&)>> handlers;
-    for (int i = 0; i < kHandlers; ++i)
-        handlers.emplace_back([&sum](const ProgressSignal& s) { sum += s.value; });
     ProgressSignal signal{1};
     for (auto _ : state) {
-        for (auto& h : handlers) h(signal);
+        for (int i = 0; i < kHandlers; ++i) AddValue(sum, signal);
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_DirectCallsTenFunctions);
+BENCHMARK(BM_DirectCallsTenPlainCalls);
 
 class IService {
 public:

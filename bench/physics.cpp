@@ -1,6 +1,6 @@
 // One rag-doll of 11 bodies with hinge limits plus 20 props, and 50 such rag-dolls, stepped at
-// 60 Hz through our physics layer (step, transform sync, contact delivery) and through a bare
-// Box2D world holding the same bodies, in the same run.
+// 60 Hz through our physics layer (step, transform sync, contact delivery to a listener on every
+// body) and through a bare Box2D world holding the same bodies, in the same run.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -16,6 +16,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Physics2DSystem.h"
+#include "platform/physics/Physics2DTypes.h"
 #include "platform/physics/Rigidbody2D.h"
 
 using namespace Platform;
@@ -130,7 +131,23 @@ struct BareWorld {
     }
 };
 
-// Our layer: one object per body, the bones children of their rag-doll's root object.
+// Game code on every body: counts each contact it is told of and reads its points, as a trap
+// or a prop does.
+struct ContactCounter : Component, IContactListener2D {
+    static inline long delivered = 0;
+    static inline float sink = 0;
+    void OnCollisionEnter2D(const Collision2D& c) override { Count(c); }
+    void OnCollisionStay2D(const Collision2D& c) override { Count(c); }
+    void OnCollisionExit2D(const Collision2D& c) override { Count(c); }
+    void Count(const Collision2D& c) {
+        ++delivered;
+        for (const auto& p : c.contacts) sink += p.normal.y;
+        sink += c.relativeVelocity.x;
+    }
+};
+
+// Our layer: one object per body, the bones children of their rag-doll's root object, each
+// with a contact listener.
 struct OurWorld {
     Application app;
     Physics2DSystem& physics = Physics2DSystem::Install(app);
@@ -158,6 +175,7 @@ struct OurWorld {
         GameObject* go = GameObject::Create(b.name, parent);
         go->GetTransform()->SetPosition(b.pos);
         auto* rb = go->AddComponent<Rigidbody2D>();
+        go->AddComponent<ContactCounter>();
         bodies.push_back(rb);
         rb->bodyType = b.dynamic ? RigidbodyType2D::Dynamic : RigidbodyType2D::Static;
         rb->canSleep = false;
@@ -201,10 +219,15 @@ void BM_OurLayer(benchmark::State& state) {
         state.counters["apart"] = apart;
         state.counters["unsynced"] = unsynced;
     }
+    ContactCounter::delivered = 0;
     for (auto _ : state) {
         w.physics.Step(kStep);
         w.physics.DeliverContacts();
     }
+    if (ContactCounter::delivered == 0) state.SkipWithError("no contact reached a listener");
+    state.counters["contacts/step"] =
+        static_cast<double>(ContactCounter::delivered) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(ContactCounter::sink);
     state.SetLabel(std::to_string(w.physics.World().World().GetBodyCount()) + " bodies");
 }
 

@@ -1,4 +1,5 @@
-// Instantiating a generated 200-object prefab from its cached parsed form, and parsing it.
+// Instantiating a generated 200-object prefab from its cached parsed form, and parsing it from
+// its text.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Registry.h"
@@ -99,14 +100,24 @@ void BM_InstantiatePrefab200(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiatePrefab200)->Unit(benchmark::kMicrosecond);
 
+// From the prefab file's text to a library entry; each round adds under a new key, so no
+// clearing is timed (the entries are dropped outside the timing now and then).
 void BM_ParsePrefab200(benchmark::State& state) {
     RegisterBenchClasses();
     PrefabLibrary library;
-    const Json doc = GeneratedPrefab(200);
+    const std::string text = GeneratedPrefab(200).dump();
+    long key = 0;
     for (auto _ : state) {
-        library.Clear();
-        benchmark::DoNotOptimize(library.Add("Bench/Generated200", doc, "generated"));
+        Json doc = Json::parse(text);
+        benchmark::DoNotOptimize(library.Add("Bench/Generated200/" + std::to_string(key++),
+                                             std::move(doc), "generated"));
+        if (key % 256 == 0) {
+            state.PauseTiming();
+            library.Clear();
+            state.ResumeTiming();
+        }
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     Registry::Instance().Clear();
 }
 BENCHMARK(BM_ParsePrefab200)->Unit(benchmark::kMicrosecond);
