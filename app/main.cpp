@@ -1,11 +1,11 @@
 // ragdoll-puzzle: starts the game in a window, or headless on a fixed 60 Hz virtual clock.
-#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
-#include <string_view>
 
+#include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/ProgramSetup.h"
 #include "platform/render/SdlRenderer.h"
@@ -13,52 +13,22 @@
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    long frames = -1;     // -1: until the window closes
-    std::string dataDir;  // empty: the storage layer's default folder
-    std::string png;      // write the last frame here
-};
-
-bool ParseArgs(int argc, char** argv, Options& out) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--frames" && i + 1 < argc) {
-            std::string_view v = argv[++i];
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.frames);
-            if (ec != std::errc() || p != v.data() + v.size() || out.frames < 0) {
-                std::fprintf(stderr, "ragdoll-puzzle: --frames needs a non-negative number\n");
-                return false;
-            }
-        } else if (a == "--data-dir") {
-            if (i + 1 < argc) out.dataDir = argv[++i];
-            if (out.dataDir.empty()) {
-                std::fprintf(stderr, "ragdoll-puzzle: --data-dir needs a folder\n");
-                return false;
-            }
-        } else if (a == "--png") {
-            if (i + 1 < argc) out.png = argv[++i];
-            if (out.png.empty()) {
-                std::fprintf(stderr, "ragdoll-puzzle: --png needs a file name\n");
-                return false;
-            }
-        } else {
-            std::fprintf(stderr, "ragdoll-puzzle: unknown argument '%s'\n", argv[i]);
-            return false;
-        }
-    }
-    return true;
-}
-
 // Headless runs draw through the null backend, or off-screen when the last frame is wanted as a
 // PNG (--png); the window runs on the real clock.
-int Run(const Options& opt) {
+int Run(const RagdollPuzzle::CommandLine& opt) {
     GameHostOptions hostOptions;
     hostOptions.headless = opt.headless;
     hostOptions.offscreen = opt.headless && !opt.png.empty();
     hostOptions.dataDir = opt.dataDir;
+    if (!opt.contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(opt.contentDir, ec)) {
+            std::fprintf(stderr, "ragdoll-puzzle: --content: no folder '%s'\n",
+                         opt.contentDir.c_str());
+            return 2;
+        }
+        hostOptions.contentRoot = opt.contentDir;
+    }
     std::unique_ptr<GameHost> host;
     try {
         host = std::make_unique<GameHost>(hostOptions);
@@ -89,7 +59,16 @@ int Run(const Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options opt;
-    if (!ParseArgs(argc, argv, opt)) return 2;
-    return Run(opt);
+    std::string error;
+    auto opt = RagdollPuzzle::ParseCommandLine(
+        std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), error);
+    if (!opt) {
+        std::fprintf(stderr, "ragdoll-puzzle: %s\n", error.c_str());
+        return 2;
+    }
+    if (opt->help) {
+        std::fputs(RagdollPuzzle::Usage(), stdout);
+        return 0;
+    }
+    return Run(*opt);
 }

@@ -1,0 +1,53 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace RagdollPuzzle {
+
+std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, std::string& error) {
+    CommandLine out;
+    // The value after an option; empty (an error) when it is missing or empty.
+    auto value = [&](std::size_t& i) -> std::string {
+        return i + 1 < args.size() ? std::string(args[++i]) : std::string();
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--frames") {
+            std::string v = value(i);
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.frames);
+            if (v.empty() || ec != std::errc() || p != v.data() + v.size() || out.frames < 0) {
+                error = "--frames needs a non-negative number";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir" || a == "--png" || a == "--content") {
+            std::string v = value(i);
+            if (v.empty()) {
+                error = std::string(a) + (a == "--png" ? " needs a file name" : " needs a folder");
+                return std::nullopt;
+            }
+            (a == "--data-dir" ? out.dataDir : a == "--png" ? out.png : out.contentDir) = v;
+        } else {
+            error = "unknown argument '" + std::string(a) + "' (--help lists the options)";
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+const char* Usage() {
+    return "usage: ragdoll-puzzle [options]\n"
+           "  --headless        no window: a fixed 60 Hz virtual clock, 60 frames unless --frames\n"
+           "  --frames N        stop after N frames (default: until the window closes)\n"
+           "  --png FILE        headless: draw off-screen and save the last frame as a PNG\n"
+           "  --data-dir DIR    saved data folder (default $XDG_DATA_HOME/ragdoll-puzzle)\n"
+           "  --content DIR     content folder (default: the content folder beside the\n"
+           "                    program or above it)\n"
+           "  -h, --help        this list\n";
+}
+
+}  // namespace RagdollPuzzle

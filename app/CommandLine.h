@@ -1,0 +1,24 @@
+#pragma once
+// The program's command line: parsed into options, or refused with one message line.
+#include <optional>
+#include <span>
+#include <string>
+
+namespace RagdollPuzzle {
+
+struct CommandLine {
+    bool help = false;  // print Usage() and exit
+    bool headless = false;
+    long frames = -1;        // -1: until the window closes (headless: 60)
+    std::string dataDir;     // empty: the storage layer's default folder
+    std::string png;         // write the last frame here
+    std::string contentDir;  // empty: the content folder found beside the program
+};
+
+// The arguments after the program name. On a bad argument: nullopt, and `error` says why.
+std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, std::string& error);
+
+// The option list --help prints.
+const char* Usage();
+
+}  // namespace RagdollPuzzle

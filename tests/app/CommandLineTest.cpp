@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using RagdollPuzzle::CommandLine;
+using RagdollPuzzle::ParseCommandLine;
+
+std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* error = nullptr) {
+    std::string message;
+    auto out = ParseCommandLine(args, message);
+    if (error) *error = message;
+    return out;
+}
+
+TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
+    auto opt = Parse(
+        {"--headless", "--frames", "600", "--png", "out.png", "--data-dir", "d", "--content", "c"});
+    ASSERT_TRUE(opt);
+    EXPECT_TRUE(opt->headless);
+    EXPECT_FALSE(opt->help);
+    EXPECT_EQ(opt->frames, 600);
+    EXPECT_EQ(opt->png, "out.png");
+    EXPECT_EQ(opt->dataDir, "d");
+    EXPECT_EQ(opt->contentDir, "c");
+
+    for (const char* flag : {"--help", "-h"}) {
+        auto help = Parse({"--headless", flag});
+        ASSERT_TRUE(help) << flag;
+        EXPECT_TRUE(help->help) << flag;
+    }
+    const std::string usage = RagdollPuzzle::Usage();
+    for (const char* option :
+         {"--headless", "--frames", "--png", "--data-dir", "--content", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--wat"}, "unknown argument '--wat' (--help lists the options)"},
+        {{"--frames"}, "--frames needs a non-negative number"},
+        {{"--frames", "-1"}, "--frames needs a non-negative number"},
+        {{"--frames", "12x"}, "--frames needs a non-negative number"},
+        {{"--png"}, "--png needs a file name"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--content"}, "--content needs a folder"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error)) << c.message;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+}  // namespace
