@@ -5,7 +5,8 @@
 #   release  the optimised build, every test
 #   clang    clang 14 ASan+UBSan build, every test (a second compiler)
 #   tsan     ThreadSanitizer build of the programs whose tests run threads, those tests
-#   bench    the benchmarks (built by release), each run once briefly so a broken one fails
+#   bench    the benchmarks (built by release), each run once briefly so a broken one fails,
+#            and the start-up comparison
 # Warnings in our own code are errors in every build.
 #   RP_STEPS="debug tsan" ./scripts/test.sh   runs only some steps (in the order above)
 #   RP_JOBS=4                                 caps parallel compiles and tests
@@ -61,6 +62,7 @@ run_benchmarks() {
       failed=1
     fi
   done
+  bench/startup.sh build/release 3 || failed=1
   return $failed
 }
 

@@ -11,11 +11,27 @@ std::mutex& RootMutex() {
     return m;
 }
 
+// The running program's folder (the working directory when the system cannot say).
+std::filesystem::path ProgramDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::filesystem::current_path();
+    return exe.parent_path();
+}
+
 std::filesystem::path DefaultRoot() {
     if (const char* env = std::getenv("RP_CONTENT_DIR"); env != nullptr && *env != '\0') {
         return std::filesystem::absolute(env);
     }
-    return std::filesystem::path(RP_SOURCE_DIR) / "content";
+    const auto start = ProgramDir();
+    std::error_code ec;
+    for (auto dir = start;; dir = dir.parent_path()) {
+        auto candidate = dir / "content";
+        if (std::filesystem::is_directory(candidate / "Resources", ec)) return candidate;
+        if (dir == dir.parent_path()) break;
+    }
+    // Nothing found: loads fail naming this folder.
+    return start / "content";
 }
 
 std::filesystem::path& RootStorage() {

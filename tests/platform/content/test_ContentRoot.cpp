@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,22 @@ TEST(ContentRootTest, RefusesALinkThatPointsOutsideTheRoot) {
 
     EXPECT_THROW(ContentRoot::Resolve("escape/secret.txt", dir / "root"), InvalidKeyError);
     std::filesystem::remove_all(dir);
+}
+
+TEST(ContentRootTest, DefaultIsFoundFromTheProgramsFolderNotTheCheckout) {
+    // The build copies content/ to the top of its tree; this program sits below it.
+    const auto program = std::filesystem::read_symlink("/proc/self/exe");
+    const auto expected = std::filesystem::path(RP_BUILD_DIR) / "content";
+    ASSERT_TRUE(std::filesystem::is_directory(expected / "Resources"));
+    ContentRoot::ResetToDefault();
+    EXPECT_EQ(ContentRoot::Get(), expected) << "program " << program;
+
+    ::setenv("RP_CONTENT_DIR", FixtureRoot().c_str(), 1);
+    ContentRoot::ResetToDefault();
+    EXPECT_EQ(ContentRoot::Get(), FixtureRoot());
+    ::unsetenv("RP_CONTENT_DIR");
+    ContentRoot::ResetToDefault();
+    EXPECT_EQ(ContentRoot::Get(), expected);
 }
 
 TEST(ResourcesTest, LoadsByPathWithoutExtension) {
