@@ -395,7 +395,7 @@ TEST_F(BehaviourCatalogueTest, PlaySoundReadsIdVolumeAndLoopWithFallbacks) {
     auto a = play.Execute(nullptr, "8,abc,yes");
     auto b = play.Execute(nullptr, "8,0.5,TRUE");
     EXPECT_THAT(audio->calls, ElementsAre("Sounds/Win:once:1", "Sounds/Win:loop:0.5"));
-    EXPECT_THROW(play.Execute(nullptr, "8,0.5"), Platform::FormatError);
+    EXPECT_THROW((void)play.Execute(nullptr, "8,0.5"), Platform::FormatError);
     EXPECT_EQ(audio->calls.size(), 2u);
     // Without the sound service bound the row fails and the game goes on.
     Run("play_sound", nullptr, "8,1,false");
