@@ -2,6 +2,7 @@
 // Probe sequences for the collection tests: they count what is done to them (obtain, advance,
 // release) and write it to a shared log, so laziness, restarts, advance counts and release
 // order can be checked.
+#include <exception>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -96,6 +97,22 @@ auto TakeN(const S& seq, int n) {
         if (static_cast<int>(out.size()) >= n) break;
     }
     return out;
+}
+
+// Sequences from literal lists, and the text of the error a call raises.
+template <class T>
+Tovarin::Scripts::Utilities::Extension::Sequence<T> Of(std::vector<T> v) {
+    return Tovarin::Scripts::Utilities::Extension::Sequence<T>::FromValues(std::move(v));
+}
+
+template <class F>
+std::string ErrorText(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no error)";
 }
 
 }  // namespace Probes

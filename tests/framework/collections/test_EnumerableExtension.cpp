@@ -12,29 +12,14 @@
 #include "tests/framework/collections/RandomStub.h"
 
 using namespace Tovarin::Scripts::Utilities::Extension;
+using Probes::ErrorText;
+using Probes::Of;
 using Probes::Probe;
 using Probes::ScopedKeys;
 using Probes::ScopedRandom;
 using Probes::TakeN;
 
-namespace {
-
-template <class T>
-Sequence<T> Of(std::vector<T> v) {
-    return Sequence<T>::FromValues(std::move(v));
-}
-
-template <class F>
-std::string ErrorText(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(TakeLast, CountsAndCollectionSkipFixedAtTheCall) {
     struct Case {
