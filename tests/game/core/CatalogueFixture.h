@@ -63,8 +63,8 @@ protected:
         });
         host =
             std::make_unique<Platform::EngineHost>(Tovarin::Scripts::FrameworkHostOptions(options));
-        host->Project().RegisterSceneInstaller("Catalogue", [](Platform::DiContainer& c,
-                                                               Platform::Scene& scene) {
+        host->Project().RegisterSceneInstaller("Catalogue", [this](Platform::DiContainer& c,
+                                                                   Platform::Scene& scene) {
             using namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers;
             RootUICanvas* canvas = nullptr;
             for (auto* root : scene.GetRootGameObjects())
@@ -79,6 +79,7 @@ protected:
             ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<GP::Events::BaseEvent>(
                 c);
             GP::Input::InstallInputSystems(c);
+            InstallSceneExtra(c);
         });
         host->Start();
         // The tables are the root installer's; the tap threshold is read when the scene starts.
@@ -90,6 +91,9 @@ protected:
         pointer = std::make_unique<Platform::ScriptedPointer>(*Platform::PointerInput::Current());
         host->RunFrames(1);
     }
+
+    // More bindings of the scene, after the gameplay ones.
+    virtual void InstallSceneExtra(Platform::DiContainer&) {}
 
     void TearDown() override {
         pointer.reset();
