@@ -4,8 +4,10 @@
 // (WinPopupPresenter with WinPopupModel, view WinPopupView, view key "WinPopup"; blur on,
 // closed by a tap outside, not an overlay). The runner only asks which of the two is on top;
 // their buttons and contents belong to the game shell.
+#include <functional>
 #include <memory>
 
+#include "features/Vesperin/Scripts/Rewards/RewardRecord.h"
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/BasePopupPresenter.h"
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/BaseScreenPresenter.h"
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/View/BaseView.h"
@@ -26,6 +28,12 @@ class GameSceneUIPresenter : public Presenter::BaseScreenPresenter<GameScreenUIV
 public:
     using BaseScreenPresenter::BaseScreenPresenter;
     Platform::Task<> BindData() override { return Platform::Task<>::CompletedTask(); }
+};
+
+// One reward row and what to do once it is claimed (may be empty).
+struct ClaimRewardPopupModel {
+    std::shared_ptr<Vesperin::Scripts::Rewards::IRewardRecord> rewards;
+    std::function<void()> OnClaim;
 };
 
 struct WinPopupModel {
