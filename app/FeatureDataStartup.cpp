@@ -3,7 +3,6 @@
 #include <limits>
 #include <memory>
 
-#include "features/Vesperin/Scripts/LocalData/FeatureLocalDataInstaller.h"
 #include "features/Vesperin/Scripts/LocalData/FeatureUserDataManager.h"
 #include "platform/async/Task.h"
 #include "platform/di/DiContainer.h"
@@ -16,7 +15,6 @@ using Vesperin::Scripts::LocalData::FeatureUserDataManager;
 
 class UserDataStartup : public Platform::IInitializable {
 public:
-    using Inject = Platform::Deps<FeatureUserDataManager>;
     explicit UserDataStartup(std::shared_ptr<FeatureUserDataManager> manager)
         : manager_(std::move(manager)) {}
 
@@ -29,7 +27,6 @@ private:
 }  // namespace
 
 void InstallFeatureData(Platform::DiContainer& container) {
-    Vesperin::Scripts::LocalData::FeatureLocalDataInstaller::Install(container);
     // Last, so every listener of UserDataLoadedSignal has subscribed in its own initialise hook.
     container.BindInterfacesTo<UserDataStartup>().AsCached().WithExecutionOrder(
         std::numeric_limits<int>::max());

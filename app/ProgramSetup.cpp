@@ -4,21 +4,22 @@
 #include <string>
 
 #include "app/FeatureDataStartup.h"
-#include "app/RewardedAdQuestTracking.h"
 #include "features/Vesperin/Scripts/FeatureClasses.h"
-#include "features/Vesperin/Scripts/Installers/FeatureSignalInstaller.h"
 #include "framework/Scripts/Installer/FrameworkSetup.h"
-#include "framework/Scripts/Installer/TovarinInstaller.h"
 #include "framework/Scripts/Models/ILocalData.h"
 #include "game/Scripts/GameClasses.h"
+#include "game/Scripts/Installer/GameProjectInstaller.h"
+#include "game/Scripts/Scene/SceneInstallers.h"
 #include "modules/ModuleClasses.h"
-#include "modules/QuestModule/Installers/QuestInstaller.h"
 #include "platform/core/Console.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PrefabLibrary.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/host/EngineHost.h"
 
 namespace RagdollPuzzle {
@@ -35,13 +36,25 @@ void RegisterProgramClasses() {
 
 void InstallProgram(Platform::EngineHost& host) {
     RegisterProgramClasses();
-    host.Project().AddInstaller(Tovarin::Scripts::TovarinInstaller::Install);
-    host.Project().AddInstaller(Vesperin::Scripts::Installers::FeatureSignalInstaller::Install);
-    host.Project().AddInstaller(InstallFeatureData);
-    host.Project().AddInstaller(QuestModule::Installers::QuestInstaller::Install);
-    host.Project().AddInstaller([](Platform::DiContainer& container) {
-        container.BindInterfacesTo<RewardedAdQuestTracking>().AsCached();
+    using Game::Scripts::Installer::GameProjectInstaller;
+    Platform::GameObject* project =
+        Platform::PrefabLibrary::Default().Instantiate(GameProjectInstaller::PrefabKey);
+    auto* installer = project ? project->GetComponent<GameProjectInstaller>() : nullptr;
+    if (!installer)
+        throw Platform::InvalidOperationError(std::string(GameProjectInstaller::PrefabKey) +
+                                              " has no GameProjectInstaller");
+    Platform::Object::DontDestroyOnLoad(project);
+    Platform::Handle<GameProjectInstaller> handle(installer);
+    host.Project().AddInstaller([handle](Platform::DiContainer& container) {
+        if (auto* i = handle.Get()) i->InstallBindings(container);
     });
+    host.Project().AddInstaller(InstallFeatureData);
+    Game::Scripts::Scene::RegisterSceneInstallers(host.Project());
+}
+
+void StartProgram(Platform::EngineHost& host) {
+    host.Start();
+    host.App().Scenes().LoadScene(Game::Scripts::Scene::SceneNames::Loading);
 }
 
 void PlaceDeveloperConsole() {

@@ -1,8 +1,9 @@
 #pragma once
-// What the program adds to the platform assembly (Platform::EngineHost) before it starts: the
-// framework's classes in their fixed registration order (foundation, tables, screen flow,
-// features), then the project installers in order: the framework's root installer, the feature
-// signals, then the persisted data classes.
+// What the program adds to the platform assembly (Platform::EngineHost): the classes of every
+// layer in their fixed registration order (framework, features, modules, game), the project's
+// own object ("Prefabs/GameProjectContext", kept across scene loads) whose GameProjectInstaller
+// installs the project container, and the installers of the three scenes. StartProgram starts
+// the container and opens the loading scene, where the game begins.
 namespace Platform {
 class EngineHost;
 }
@@ -10,7 +11,10 @@ class EngineHost;
 namespace RagdollPuzzle {
 
 void RegisterProgramClasses();
+// A missing or broken project prefab is an error (the program cannot run without it).
 void InstallProgram(Platform::EngineHost& host);
+// Start, then "0.LoadingScene".
+void StartProgram(Platform::EngineHost& host);
 // After Start: the developer console ("Prefabs/DeveloperConsole", kept across scene changes),
 // toggled by its gesture. A missing or broken prefab is an error line; the game goes on.
 void PlaceDeveloperConsole();

@@ -33,7 +33,7 @@ int Run(const RagdollPuzzle::CommandLine& opt) {
     try {
         host = std::make_unique<GameHost>(hostOptions);
         RagdollPuzzle::InstallProgram(*host);
-        host->Start();
+        RagdollPuzzle::StartProgram(*host);
         RagdollPuzzle::PlaceDeveloperConsole();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());

@@ -139,6 +139,8 @@ public:
     static Application* Current();
 
     const ApplicationOptions& Options() const { return options_; }
+    // The real-clock frame rate cap from the next frame on (<= 0: uncapped).
+    void SetTargetFrameRate(double fps) { options_.targetFrameRate = fps; }
     bool IsHeadless() const { return options_.headless; }
 
     // Adds a handler to a stage; returns its id (> 0). Handlers may add or remove handlers

@@ -6,6 +6,7 @@
 #include "platform/core/Registry.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PrefabReferences.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/TweenShortcuts.h"
@@ -69,6 +70,7 @@ void FeatureToastController::Register(Platform::Registry& registry) {
         .Field("centerObj", &FeatureToastController::centerObj)
         .Field("toastObj", &FeatureToastController::toastObj)
         .Field("txtToast", &FeatureToastController::txtToast);
+    Platform::PrefabReferences::Register<FeatureToastController>("FeatureToastController");
 }
 
 RP_REGISTER_CLASS(Features, FeatureToastController)

@@ -85,6 +85,20 @@ public:
     void RemoveAds();
     bool IsRemovedAds() const;
 
+    // App-open, banner and MREC placement. Until the app-open and MREC services exist these
+    // stand in: no app-open ad ever opens at the first open, and the banner calls do nothing.
+    ServiceImplementation::Configs::Ads::BannerLoadStrategy BannerLoadStrategy() const {
+        return Settings().bannerLoadStrategy;
+    }
+    float LoadingTimeToShowAOA() const { return Settings().mAOAThreshHold; }
+    virtual bool IsOpenedAOAFirstOpen() const { return false; }
+    virtual void ShowMediationBanner(int /*width*/, int /*height*/) {}
+    virtual void ShowCollapsibleBannerAd(int /*width*/, int /*height*/) {}
+    virtual void HideBannerAd() {}
+    virtual void HideCollapsibleBannerAd() {}
+    template <class TScreen>
+    void CheckToShowCollapseOrMRect(Core::AdsServices::AdViewPosition /*position*/) {}
+
     float totalNoAdsPlayingTime = 0;
     int totalInterstitialAdsShowedInSession = 0;
     bool IsResumedFromAnotherServices = false;

@@ -1,0 +1,108 @@
+#include "features/Vesperin/Scripts/Installers/FeaturesInstaller.h"
+
+#include <memory>
+
+#include "features/Vesperin/Scripts/Configs/GameFeaturesSetting.h"
+#include "features/Vesperin/Scripts/Debug/FeatureDebugDevices.h"
+#include "features/Vesperin/Scripts/Installers/FeatureSignalInstaller.h"
+#include "features/Vesperin/Scripts/LocalData/FeatureLocalDataInstaller.h"
+#include "features/Vesperin/Scripts/MVP/FeatureBaseFactoryItem.h"
+#include "features/Vesperin/Scripts/Models/FeatureLevelDataControllerData.h"
+#include "features/Vesperin/Scripts/Models/FeatureSettingControllers.h"
+#include "features/Vesperin/Scripts/Rewards/FeatureRewardHandler.h"
+#include "features/Vesperin/Scripts/Services/Ads/FeatureAdsServices.h"
+#include "features/Vesperin/Scripts/Services/Ads/FeatureHandleSoundWhenOpenAdsServices.h"
+#include "features/Vesperin/Scripts/Services/FeatureDataState.h"
+#include "features/Vesperin/Scripts/Services/FeatureScreenShowServices.h"
+#include "features/Vesperin/Scripts/Services/FeatureSoundServices.h"
+#include "features/Vesperin/Scripts/Services/FeatureToastController.h"
+#include "features/Vesperin/Scripts/Services/Vibration/IFeatureVibrationService.h"
+#include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
+#include "platform/content/ContentRoot.h"
+#include "platform/core/Console.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/Application.h"
+#include "platform/storage/KeyValueStore.h"
+#include "services/Core/AdsServices/AdsSignals.h"
+#include "services/Core/Analytics/IAnalyticServices.h"
+#include "services/ServiceImplementation/Configs/Ads/AdSettings.h"
+#include "services/ServiceImplementation/FireBaseRemoteConfig/RemoteConfigInstaller.h"
+#include "services/ServiceImplementation/IAPServices/IIapServices.h"
+
+namespace Vesperin::Scripts::Installers {
+
+namespace {
+using Tovarin::Scripts::Utilities::Extension::ContainerBindingUtils;
+}
+
+void FeaturesInstaller::InstallBindings(Platform::DiContainer& container) {
+    if (auto* app = Platform::Application::Current()) app->SetTargetFrameRate(60);
+    ServiceImplementation::IAPServices::IapInstaller::Install(container);
+    FeatureSignalInstaller::Install(container);
+    FeatureServicesInstaller services(toast_);
+    container.Install(services);
+    LocalData::FeatureLocalDataInstaller::Install(container);
+    FeatureThirdPartyInstaller thirdParty;
+    container.Install(thirdParty);
+    FeatureAdsInstaller ads;
+    container.Install(ads);
+}
+
+void FeatureServicesInstaller::InstallBindings(Platform::DiContainer& container) {
+    using namespace Vesperin::Scripts::Services;
+    container.Bind<FeatureDataState>().AsCached().NonLazy();
+    container.Bind<FeatureSoundServices>().AsCached();
+    container.BindInterfacesAndSelfTo<FeatureScreenShowServices>().AsCached();
+    ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<FeatureBaseScreenShow>(
+        container);
+    container.Bind<IFeatureVibrationService, FeatureNoVibrationService>().AsCached();
+    container.Bind<FeatureHandleSoundWhenOpenAdsServices>().AsCached().NonLazy();
+    ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<
+        Rewards::IFeatureRewardExecutorBase>(container);
+    container.BindInterfacesAndSelfTo<Rewards::FeatureRewardHandler>().AsCached().NonLazy();
+    if (toast_) {
+        // The toast lives on its scene object; the container only points at it.
+        container.Bind<FeatureToastController>()
+            .FromInstance(std::shared_ptr<FeatureToastController>(std::shared_ptr<void>(), toast_))
+            .AsCached();
+    }
+    ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<MVP::IFeatureBaseItemFactory>(
+        container);
+    CheckToDisableLog(container);
+}
+
+void FeatureServicesInstaller::CheckToDisableLog(Platform::DiContainer& container) {
+    Debug::FeatureDebugDevices::UseLogServiceForDevice(container,
+                                                       Platform::KeyValueStore::Current());
+}
+
+void FeatureThirdPartyInstaller::InstallBindings(Platform::DiContainer& container) {
+    using namespace ServiceImplementation::Configs::Ads;
+    // The ad side: its configuration and signals (the network adapters come with their own
+    // installer).
+    container.BindInterfacesAndSelfTo<AdServicesConfig>().AsCached();
+    container.BindInterfacesAndSelfTo<MiscConfig>().AsCached();
+    Core::AdsServices::AdSignalInstaller::Install(container);
+    container.Bind<Core::Analytics::IAnalyticServices, Core::Analytics::NoAnalyticServices>()
+        .AsSingle();
+    Platform::Sdk::RemoteConfigSourceOptions remote;
+    remote.file =
+        (Platform::ContentRoot::ResourcesDir() / "GameConfigs" / "RemoteConfigValues.json")
+            .string();
+    ServiceImplementation::FireBaseRemoteConfig::RemoteConfigInstaller::Install(container, remote);
+
+    container.Bind<ThirdPartiesConfig>().AsSingle();
+    auto features = Configs::GameFeaturesSetting::LoadResource();
+    if (!features) {
+        Platform::Console::Warning(std::string("No ") + Configs::GameFeaturesSetting::ResourcePath +
+                                   ": the feature settings keep their defaults");
+        features = std::make_shared<Configs::GameFeaturesSetting>();
+    }
+    container.Bind<Configs::GameFeaturesSetting>().FromInstance(features);
+}
+
+void FeatureAdsInstaller::InstallBindings(Platform::DiContainer& container) {
+    container.BindInterfacesAndSelfTo<Services::FeatureAdsServices>().AsCached();
+}
+
+}  // namespace Vesperin::Scripts::Installers

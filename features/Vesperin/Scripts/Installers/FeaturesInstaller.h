@@ -1,0 +1,74 @@
+#pragma once
+// FeaturesInstaller: binds the whole feature layer into the project container, once, right after
+// the framework's root installer. In this order:
+//   1 the target frame rate 60
+//   2 IapInstaller (the purchase service, the dummy store)
+//   3 FeatureSignalInstaller
+//   4 FeatureServicesInstaller, given the toast
+//   5 FeatureLocalDataInstaller (every persisted data class and its controller)
+//   6 FeatureThirdPartyInstaller
+//   7 FeatureAdsInstaller
+//
+// FeatureServicesInstaller, in order: FeatureDataState (cached, eager); FeatureSoundServices
+// (cached); FeatureScreenShowServices (interfaces and self, cached) and every concrete
+// FeatureBaseScreenShow; IFeatureVibrationService (cached); FeatureHandleSoundWhenOpenAdsServices
+// (cached, eager); every concrete reward executor; FeatureRewardHandler (interfaces and self,
+// cached, eager); the toast from the given instance when there is one (cached); every concrete
+// item factory; then CheckToDisableLog: on a device that the stored "DebugDevices" preference
+// does not list, ILogService becomes the silent FeatureDummyLog for the run.
+//
+// FeatureThirdPartyInstaller, in order: the ad side (AdServicesConfig and MiscConfig, interfaces
+// and self, cached; every ad signal declared), the analytics hub (IAnalyticServices) and the
+// remote configuration (values from the resources file "GameConfigs/RemoteConfigValues.json");
+// then the settings assets ThirdPartiesConfig and GameFeaturesSetting (single).
+//
+// FeatureAdsInstaller: FeatureAdsServices to its interfaces and itself, cached (its initialise
+// hook makes it at start).
+//
+// Stand-ins while their services do not exist: the haptics service is FeatureNoVibrationService
+// and the analytics hub NoAnalyticServices (both do nothing); no ad network adapter is bound, so
+// the ad policy finds no ready ad. Not bound yet: the flying reward animation, the content
+// preloading service, the localisation hook, the remote copy of the debug-device list, the
+// analytics event factories and handler, the deep-link service and the purchase wrapper.
+#include "platform/di/Installer.h"
+
+namespace Vesperin::Scripts::Services {
+class FeatureToastController;
+}
+
+namespace Vesperin::Scripts::Installers {
+
+class FeatureServicesInstaller : public Platform::Installer {
+public:
+    explicit FeatureServicesInstaller(Services::FeatureToastController* toast) : toast_(toast) {}
+    void InstallBindings(Platform::DiContainer& container) override;
+    static void CheckToDisableLog(Platform::DiContainer& container);
+    void DebugLogView() {}
+    void QuantumTool() {}
+
+private:
+    Services::FeatureToastController* toast_;
+};
+
+class FeatureThirdPartyInstaller : public Platform::Installer {
+public:
+    void InstallBindings(Platform::DiContainer& container) override;
+};
+
+class FeatureAdsInstaller : public Platform::Installer {
+public:
+    void InstallBindings(Platform::DiContainer& container) override;
+};
+
+class FeaturesInstaller : public Platform::Installer {
+public:
+    // The toast lives on a scene object of the project; null binds none.
+    explicit FeaturesInstaller(Services::FeatureToastController* featureToastController)
+        : toast_(featureToastController) {}
+    void InstallBindings(Platform::DiContainer& container) override;
+
+private:
+    Services::FeatureToastController* toast_;
+};
+
+}  // namespace Vesperin::Scripts::Installers

@@ -1,0 +1,81 @@
+#include "game/Scripts/Installer/GameProjectInstaller.h"
+
+#include "features/Vesperin/Scripts/Installers/FeaturesInstaller.h"
+#include "features/Vesperin/Scripts/Services/FeatureToastController.h"
+#include "framework/Scripts/Installer/TovarinInstaller.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenManager.h"
+#include "game/Scripts/Blueprints/GameTables.h"
+#include "game/Scripts/Gameplay/Services/SceneTransitionService.h"
+#include "game/Scripts/Gameplay/Services/SoundServices.h"
+#include "game/Scripts/Gameplay/Skin/SkeletonSkinService.h"
+#include "game/Scripts/UserData/GameDataState.h"
+#include "modules/QuestModule/Installers/QuestInstaller.h"
+#include "modules/QuestModule/Signals/QuestSignals.h"
+#include "platform/core/ClassDeclaration.h"
+#include "platform/core/Registry.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/PrefabReferences.h"
+#include "services/Core/AdsServices/AdsSignals.h"
+
+namespace Game::Scripts::Installer {
+
+void GameProjectInstaller::InstallBindings(Platform::DiContainer& container) {
+    SignalDeclarationInstaller signals;
+    container.Install(signals);
+    Tovarin::Scripts::TovarinInstaller::Install(container);
+    Vesperin::Scripts::Installers::FeaturesInstaller features(featureToastController.Get());
+    container.Install(features);
+    QuestModule::Installers::QuestInstaller::Install(container);
+    // Time marks and the play-time counter install here.
+
+    // Kept active (and not switched off as a scene object): its per-frame back key is the
+    // game's back button.
+    if (auto manager =
+            container.TryResolve<Tovarin::Scripts::UIModule::ScreenFlow::Managers::ScreenManager>())
+        manager->EnableBackToClose(true);
+
+    container.BindInterfacesAndSelfTo<UserData::GameDataState>().AsCached().NonLazy();
+    // The screen capture service binds here.
+    container.BindInterfacesAndSelfTo<Gameplay::Services::SoundServices>().AsCached().NonLazy();
+    if (auto* fade = sceneTransitionService.Get()) {
+        Platform::Handle<Gameplay::Services::SceneTransitionService> handle(fade);
+        container.Bind<Gameplay::Services::SceneTransitionService>()
+            .FromFactory([handle](Platform::DiContainer& c) {
+                auto* service = handle.Get();
+                if (!service) return std::shared_ptr<Gameplay::Services::SceneTransitionService>();
+                service->Construct(c.Resolve<Blueprints::MiscParamBlueprint>(),
+                                   c.Resolve<Platform::SignalBus>());
+                // The component lives on the project object; the container only points at it.
+                return std::shared_ptr<Gameplay::Services::SceneTransitionService>(
+                    std::shared_ptr<void>(), service);
+            })
+            .AsCached()
+            .NonLazy();
+    }
+    // The connection check binds here.
+    container.Bind<Gameplay::Skin::SkeletonSkinService>().AsSingle().NonLazy();
+
+    signalBus = container.Resolve<Platform::SignalBus>();
+    Platform::Handle<GameProjectInstaller> self(this);
+    signalBus->Subscribe<Core::AdsServices::RewardedAdCalledSignal>([self] {
+        if (auto* installer = self.Get()) installer->OnRewardedAdsCall();
+    });
+    // The analytics tracker's name map and the shop's transaction installer come last.
+}
+
+void GameProjectInstaller::OnRewardedAdsCall() {
+    signalBus->Fire(QuestModule::Signals::TrackingQuestSignal("watch_ad", "", 1));
+}
+
+void GameProjectInstaller::Register(Platform::Registry& registry) {
+    registry
+        .Add<GameProjectInstaller>("GameProjectInstaller",
+                                   "Game.Scripts.Installer.GameProjectInstaller")
+        .Base<Platform::Component>()
+        .Field("featureToastController", &GameProjectInstaller::featureToastController)
+        .Field("sceneTransitionService", &GameProjectInstaller::sceneTransitionService);
+}
+
+RP_REGISTER_CLASS(Game, GameProjectInstaller)
+
+}  // namespace Game::Scripts::Installer

@@ -1,0 +1,58 @@
+#include "game/Scripts/Scene/SceneInstallers.h"
+
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
+#include "framework/Scripts/UIModule/Utilities/ExtensionMethod.h"
+#include "game/Scripts/Gameplay/GameConstants.h"
+#include "game/Scripts/Gameplay/Input/InputSystems.h"
+#include "game/Scripts/Gameplay/PlayInstaller.h"
+#include "game/Scripts/Signal/GameplaySignals.h"
+#include "platform/di/DiContainer.h"
+#include "platform/di/SignalBus.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ProjectContext.h"
+#include "platform/engine/Scene.h"
+
+namespace Game::Scripts::Scene {
+
+namespace {
+using Tovarin::Scripts::UIModule::ScreenFlow::Managers::BaseSceneInstaller;
+using Tovarin::Scripts::UIModule::ScreenFlow::Managers::RootUICanvas;
+}  // namespace
+
+RootUICanvas* BaseSceneInstallerTemplate::FindRootCanvas(Platform::Scene& scene) {
+    for (auto* root : scene.GetRootGameObjects())
+        if (auto* canvas = root->GetComponent<RootUICanvas>()) return canvas;
+    return nullptr;
+}
+
+void BaseSceneInstallerTemplate::InstallBase(Platform::DiContainer& container,
+                                             Platform::Scene& scene) {
+    BaseSceneInstaller(FindRootCanvas(scene)).InstallBindings(container);
+}
+
+void LoadingSceneInstaller::Install(Platform::DiContainer& container, Platform::Scene& scene) {
+    BaseSceneInstallerTemplate::InstallBase(container, scene);
+}
+
+void MainSceneInstaller::Install(Platform::DiContainer& container, Platform::Scene& scene) {
+    BaseSceneInstallerTemplate::InstallBase(container, scene);
+    // The home screen binds here as the scene's first screen (made at once, its data not bound).
+}
+
+void GameplayInstaller::Install(Platform::DiContainer& container, Platform::Scene& scene) {
+    Signal::DeclareGameplaySignals(*container.Resolve<Platform::SignalBus>());
+    // The gameplay state machine installs here, before the level runner.
+    Gameplay::PlayInstaller::Install(container);
+    Gameplay::Input::InstallInputSystems(container);
+    // The figure's handler, the explosion handler and the camera shake bind here.
+    BaseSceneInstallerTemplate::InstallBase(container, scene);
+}
+
+void RegisterSceneInstallers(Platform::ProjectContext& project) {
+    project.RegisterSceneInstaller(SceneNames::Loading, LoadingSceneInstaller::Install);
+    project.RegisterSceneInstaller(Gameplay::GameConstants::Main, MainSceneInstaller::Install);
+    project.RegisterSceneInstaller(Gameplay::GameConstants::Gameplay, GameplayInstaller::Install);
+}
+
+}  // namespace Game::Scripts::Scene
