@@ -2,6 +2,7 @@
 
 #include "features/Vesperin/Scripts/Installers/FeaturesInstaller.h"
 #include "features/Vesperin/Scripts/Services/FeatureToastController.h"
+#include "features/Vesperin/Scripts/Services/ScreenCapture/FeatureScreenCaptureService.h"
 #include "framework/Scripts/Installer/TovarinInstaller.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenManager.h"
 #include "game/Scripts/Blueprints/GameTables.h"
@@ -35,7 +36,8 @@ void GameProjectInstaller::InstallBindings(Platform::DiContainer& container) {
         manager->EnableBackToClose(true);
 
     container.BindInterfacesAndSelfTo<UserData::GameDataState>().AsCached().NonLazy();
-    // The screen capture service binds here.
+    container.Bind<Vesperin::Scripts::Services::ScreenCapture::FeatureScreenCaptureService>()
+        .AsCached();
     container.BindInterfacesAndSelfTo<Gameplay::Services::SoundServices>().AsCached().NonLazy();
     if (auto* fade = sceneTransitionService.Get()) {
         Platform::Handle<Gameplay::Services::SceneTransitionService> handle(fade);

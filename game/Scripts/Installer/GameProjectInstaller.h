@@ -11,7 +11,8 @@
 //    4 QuestInstaller
 //    5 the screen manager keeps the back key (Escape on a desktop): a press closes the top
 //      screen, or asks whether to quit on the last one
-//    6 GameDataState to its interfaces and itself (cached, eager)
+//    6 GameDataState to its interfaces and itself (cached, eager), then the screen capture
+//      service (cached)
 //    7 SoundServices to its interfaces and itself (cached, eager)
 //    8 SceneTransitionService: this object's sceneTransitionService (cached, eager), given the
 //      "MiscParam" table and the bus
@@ -20,8 +21,8 @@
 // The UI event system is the project object's own EventSystem, so scenes carry none.
 //
 // Later services bind at their place in this list (marked in InstallBindings): the time marks
-// and the play-time counter after the quests, the screen capture after GameDataState, the
-// connection check after the fade, the analytics name map and the shop's transactions last.
+// and the play-time counter after the quests, the connection check after the fade, the analytics
+// name map and the shop's transactions last.
 #include <memory>
 
 #include "platform/di/Installer.h"

@@ -6,6 +6,7 @@
 #include "game/Scripts/Gameplay/GameConstants.h"
 #include "game/Scripts/Gameplay/Input/InputSystems.h"
 #include "game/Scripts/Gameplay/PlayInstaller.h"
+#include "game/Scripts/Gameplay/States/GameStateMachine.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/SignalBus.h"
@@ -42,7 +43,8 @@ void MainSceneInstaller::Install(Platform::DiContainer& container, Platform::Sce
 
 void GameplayInstaller::Install(Platform::DiContainer& container, Platform::Scene& scene) {
     Signal::DeclareGameplaySignals(*container.Resolve<Platform::SignalBus>());
-    // The gameplay state machine installs here, before the level runner.
+    // Before the level runner, so the loading state hears the level report itself ready.
+    Gameplay::States::GameStateMachineInstaller::Install(container);
     Gameplay::PlayInstaller::Install(container);
     Gameplay::Input::InstallInputSystems(container);
     // The figure's handler, the explosion handler and the camera shake bind here.

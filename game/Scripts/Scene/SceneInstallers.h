@@ -7,7 +7,8 @@
 //                               the screen manager; a scene without one changes nothing.
 //   LoadingSceneInstaller       "0.LoadingScene": the base step, then its first screen.
 //   MainSceneInstaller          "1.MainScene": the base step, then its first screen.
-//   GameplayInstaller           "2.Gameplay": the sixteen gameplay signals, the level runner
+//   GameplayInstaller           "2.Gameplay": the sixteen gameplay signals, the state machine
+//                               (GameStateMachineInstaller), the level runner
 //                               (PlayInstaller), the input systems, then the base step. It names
 //                               no first screen: the level runner opens the head-up display.
 // A first screen is one presenter, single and made at once, whose view lies under the scene's

@@ -186,7 +186,7 @@ Platform::Task<> WinState::TakeSnapshot() {
     Platform::CancellationToken alive = lifetime_.Token();
     if (vibration_)
         vibration_->PlayPresetType(
-            Vesperin::Scripts::Services::Haptics::IFeatureVibrationPresetType::LightImpact);
+            Vesperin::Scripts::Services::IFeatureVibrationPresetType::LightImpact);
     try {
         auto frames = Platform::DelayFrame(6, alive);
         co_await frames;

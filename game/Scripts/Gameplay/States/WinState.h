@@ -26,8 +26,8 @@
 
 #include "features/Vesperin/Scripts/Models/FeatureInventoryDataControllerData.h"
 #include "features/Vesperin/Scripts/Models/FeatureLevelDataControllerData.h"
-#include "features/Vesperin/Scripts/Services/Haptics/IFeatureVibrationService.h"
 #include "features/Vesperin/Scripts/Services/ScreenCapture/FeatureScreenCaptureService.h"
+#include "features/Vesperin/Scripts/Services/Vibration/IFeatureVibrationService.h"
 #include "features/Vesperin/Scripts/StateMachine/IFeatureGameState.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
@@ -66,7 +66,7 @@ public:
     using Inventory = Vesperin::Scripts::Models::FeatureInventoryDataControllerData;
     using LevelData = Vesperin::Scripts::Models::FeatureLevelDataControllerData;
     using Capture = Vesperin::Scripts::Services::ScreenCapture::FeatureScreenCaptureService;
-    using Vibration = Vesperin::Scripts::Services::Haptics::IFeatureVibrationService;
+    using Vibration = Vesperin::Scripts::Services::IFeatureVibrationService;
     using Inject =
         Platform::Deps<IScreenManager, Platform::Optional<GamePlaySystem>, Platform::SignalBus,
                        Platform::Optional<Inventory>, Platform::Optional<Capture>,
