@@ -5,6 +5,7 @@
 // spawns a level, and a stand-in for the figure's hit handling on a body tagged "agent".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,11 +93,18 @@ protected:
         if (!prefab) return nullptr;
         templates.push_back(prefab);
         auto* level = Platform::Object::Instantiate(prefab.get());
+        spawned = level;
         for (auto* mapping : level->GetComponentsInChildren<GP::MappingObjectFromBlueprint>(true))
             PlayState()->Add(mapping->ObjectId, mapping->GetGameObject());
         return level;
     }
     GameObject* Object(const std::string& id) { return PlayState()->Get(id); }
+
+    // Runs frames until `done` holds, at most `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+        return done();
+    }
 
     // Makes the object `id` a stand-in bone tagged "agent".
     StandInBone* Agent(const std::string& id) {
@@ -104,6 +112,13 @@ protected:
         return Object(id)->AddComponent<StandInBone>(Scene().Resolve<Platform::SignalBus>());
     }
 
+    // A direct child of the last spawned copy, active or not.
+    GameObject* Child(const std::string& name) {
+        auto* t = spawned ? spawned->GetTransform()->Find(name) : nullptr;
+        return t ? t->GetGameObject() : nullptr;
+    }
+
+    GameObject* spawned = nullptr;
     int killed = 0;
     int hidden = 0;
     std::shared_ptr<RecordingAudio> audio;

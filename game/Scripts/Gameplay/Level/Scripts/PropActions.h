@@ -1,0 +1,22 @@
+#pragma once
+// What the prop scripts do to their props, tolerating authored content that is missing: a
+// sound row the table lacks or an animation the skeleton lacks writes one console error and
+// the script goes on (a tap cut short there would lose its count or leave UI input off).
+#include <string>
+
+namespace Platform {
+class SkeletonAnimation;
+}
+
+namespace Game::Scripts::Gameplay::Services {
+class SoundServices;
+}
+
+namespace Game::Scripts::Gameplay::Level {
+
+// Plays a "CommonSound" row once at volume 1 (nothing without a sound service).
+void PlayPropSound(Services::SoundServices* sounds, const std::string& id);
+// Plays `name` once on track 0 (nothing without a skeleton).
+void PlayPropAnimation(Platform::SkeletonAnimation* animation, const std::string& name);
+
+}  // namespace Game::Scripts::Gameplay::Level
