@@ -2,11 +2,13 @@
 
 #include <charconv>
 
+#include "features/Vesperin/Scripts/Extension/FeatureExtension.h"
 #include "features/Vesperin/Scripts/Models/FeatureLevelDataControllerData.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "framework/Scripts/Utilities/ObjectPool/ObjectPoolExtensions.h"
 #include "game/Scripts/Gameplay/Components/LevelComponents.h"
 #include "game/Scripts/Gameplay/GameConstants.h"
+#include "game/Scripts/Gameplay/Level/LevelControllerPresenter.h"
 #include "game/Scripts/Gameplay/UI/GameplayScreens.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "platform/async/Awaitables.h"
@@ -69,6 +71,8 @@ void GamePlaySystem::Dispose() {
     if (disposed_) return;
     disposed_ = true;
     lifetime_.Cancel();
+    if (levelControllerPresenter) levelControllerPresenter->Dispose();
+    levelControllerPresenter.reset();
     if (screenChangeDisposable) screenChangeDisposable->Dispose();
     screenChangeDisposable.reset();
     if (killedToken_) signalBus_->TryUnsubscribe(killedToken_);
@@ -116,6 +120,21 @@ Platform::Task<> GamePlaySystem::SetUpGame() {
 
     Platform::GameObject* level = ObjectPoolExtensions::Spawn(levelTemplate.get());
     currentLevelObj = level;
+
+    // The controller's presenter only shakes the camera: a level goes on without it.
+    try {
+        levelControllerPresenter =
+            Vesperin::Scripts::Extension::FeatureExtension::GetOrCreateMvpItem<
+                Level::LevelControllerView, Level::LevelControllerPresenter>(
+                container_, level->GetComponent<Level::LevelControllerView>());
+    } catch (const std::exception& e) {
+        const std::string text =
+            "[GamePlaySystem] level " + id + ": no level controller presenter: " + e.what();
+        if (logService_)
+            logService_->Error(text);
+        else
+            Platform::Console::Error(text);
+    }
 
     for (auto* mapping : level->GetComponentsInChildren<MappingObjectFromBlueprint>(true))
         gamePlayDataState_->Add(mapping->ObjectId, mapping->GetGameObject());

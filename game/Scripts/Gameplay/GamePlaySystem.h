@@ -6,7 +6,9 @@
 // current screen.
 // Set-up: clear GamePlayDataState; take GameDataState::CurrentLevel (a decimal integer), select
 // and start it in the feature layer's level progress, and take its "Level" record; load the
-// record's LevelPrefab and spawn it from the object pool; register the ids of every
+// record's LevelPrefab and spawn it from the object pool; get or make the presenter of its
+// LevelControllerView (the camera shake; a level whose presenter cannot be made is logged and
+// goes on); register the ids of every
 // MappingObjectFromBlueprint under it (root first, depth-first, inactive ones too; the first of an
 // id wins); start one scaled-time timer per starter row in row order (its source resolved now,
 // leniently; a StartDelay that is not a number is 0; a row always runs in a later pass than the
@@ -42,6 +44,10 @@ class Registry;
 }  // namespace Platform
 
 namespace Game::Scripts::Gameplay {
+
+namespace Level {
+class LevelControllerPresenter;
+}
 
 class GamePlaySystem : public Platform::IInitializable,
                        public Platform::IDisposableHook,
@@ -85,6 +91,10 @@ public:
     const Platform::Task<>& SetUpTask() const { return setUpTask_; }
 
     Platform::GameObject* CurrentLevelObject() const { return currentLevelObj.Get(); }
+    // The presenter of the level object's controller view (null until the level is spawned).
+    const std::shared_ptr<Level::LevelControllerPresenter>& ControllerPresenter() const {
+        return levelControllerPresenter;
+    }
     std::shared_ptr<Blueprints::LevelRecord> CurrentLevelRecord;
 
     static constexpr float kCameraSize = 10.8f;
@@ -111,6 +121,7 @@ private:
 
     Platform::Handle<Platform::GameObject> currentLevelObj;
     std::shared_ptr<Platform::GameObject> levelTemplate_;
+    std::shared_ptr<Level::LevelControllerPresenter> levelControllerPresenter;
     std::shared_ptr<Platform::IDisposable> screenChangeDisposable;
     Platform::SignalToken killedToken_;
     Platform::CancellationSource lifetime_;

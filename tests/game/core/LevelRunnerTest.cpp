@@ -7,6 +7,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenInfoAttribute.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Signals/ScreenSignals.h"
 #include "game/Scripts/Gameplay/Behaviour/BehaviourSystem.h"
+#include "game/Scripts/Gameplay/Level/LevelControllerPresenter.h"
 #include "game/Scripts/Gameplay/UI/GameplayScreens.h"
 #include "platform/render/Camera.h"
 
@@ -133,6 +134,21 @@ TEST_F(LevelRunnerTest, ObjectIdsAreRegisteredFirstInHierarchyOrderInactiveOnesI
     EXPECT_EQ(state->Find("Ghost"), nullptr);
     EXPECT_THROW(state->Get("Ghost"), Platform::KeyNotFoundError);
     EXPECT_FALSE(state->IsGameEnd);
+}
+
+TEST_F(LevelRunnerTest, TheLevelObjectsControllerViewGetsItsPresenterUntilTheRunnerGoes) {
+    PlayLevel("1");
+    auto presenter = Runner()->ControllerPresenter();
+    ASSERT_NE(presenter, nullptr);
+    auto* view = presenter->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetGameObject(), Runner()->CurrentLevelObject());
+    ASSERT_EQ(view->curve.keys.size(), 2u);
+    EXPECT_FLOAT_EQ(view->curve.Evaluate(0.5f), 0.5f);
+    EXPECT_FALSE(presenter->IsFree());
+    Runner()->Dispose();
+    EXPECT_TRUE(presenter->IsFree());
+    EXPECT_EQ(Runner()->ControllerPresenter(), nullptr);
 }
 
 TEST_F(LevelRunnerTest, TheUICameraGetsTheGameplaySize) {
