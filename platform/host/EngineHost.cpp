@@ -77,6 +77,8 @@ EngineHost::EngineHost(EngineHostOptions options) : options_(std::move(options))
     catalog_ = ContentCatalog::Load(ContentRoot::Get());
     content_ = std::make_unique<ContentSystem>(catalog_);
     ContentSystem::SetCurrent(content_.get());
+    // Prefab keys (nested ones included) resolve through the catalog like any content key.
+    PrefabLibrary::Default().SetCatalog(catalog_);
     PrefabLibrary::Default().InstallSceneBuilder(app_->Scenes());
 
     if (!options_.headless) {
