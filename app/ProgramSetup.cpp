@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "app/FeatureDataStartup.h"
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 #include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/Models/ILocalData.h"
@@ -48,7 +47,6 @@ void InstallProgram(Platform::EngineHost& host) {
     host.Project().AddInstaller([handle](Platform::DiContainer& container) {
         if (auto* i = handle.Get()) i->InstallBindings(container);
     });
-    host.Project().AddInstaller(InstallFeatureData);
     Game::Scripts::Scene::RegisterSceneInstallers(host.Project());
 }
 

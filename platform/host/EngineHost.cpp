@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
+
 #include "platform/anim/AnimClasses.h"
 #include "platform/audio/AudioClasses.h"
 #include "platform/audio/AudioSystem.h"
@@ -10,6 +13,7 @@
 #include "platform/content/ContentSystem.h"
 #include "platform/core/RegistryLookup.h"
 #include "platform/devconsole/DevConsole.h"
+#include "platform/device/DeviceClock.h"
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/SceneManager.h"
@@ -29,6 +33,38 @@
 #include "platform/ui/UiSystem.h"
 
 namespace Platform {
+
+namespace {
+
+// Headless, wall-clock time moves with the virtual frames: the clock starts at the system's
+// "now" and advances by the application's unscaled time, so a headless run never waits in real
+// time and reads the same durations on every run. Mirrored in an atomic at the start of each
+// frame, since workers may read it.
+class FrameDeviceClock : public IDeviceClock {
+public:
+    FrameDeviceClock()
+        : utcStart_(std::chrono::system_clock::now()),
+          offsetFrom_(std::make_shared<SystemDeviceClock>()) {}
+    UtcTime UtcNow() const override {
+        return utcStart_ +
+               std::chrono::duration_cast<std::chrono::system_clock::duration>(Elapsed());
+    }
+    std::chrono::seconds UtcOffset(UtcTime at) const override { return offsetFrom_->UtcOffset(at); }
+    MonotonicTime Monotonic() const override {
+        return MonotonicTime{} + std::chrono::duration_cast<MonotonicTime::duration>(Elapsed());
+    }
+    void SetElapsed(double seconds) { elapsed_.store(seconds, std::memory_order_relaxed); }
+
+private:
+    std::chrono::duration<double> Elapsed() const {
+        return std::chrono::duration<double>(elapsed_.load(std::memory_order_relaxed));
+    }
+    UtcTime utcStart_;
+    std::shared_ptr<SystemDeviceClock> offsetFrom_;
+    std::atomic<double> elapsed_{0};
+};
+
+}  // namespace
 
 void ResetEngineGlobals() {
     Registry::Instance().Clear();
@@ -102,6 +138,16 @@ EngineHost::EngineHost(EngineHostOptions options) : options_(std::move(options))
     UiSystem::Install(*app_);
     if (!options_.headless)
         app_->AddStageHandler(FrameStage::Input, [this] { PumpWindowEvents(); });
+    // A clock a test set itself is left alone.
+    if (options_.headless &&
+        dynamic_cast<SystemDeviceClock*>(DeviceClock::Current().get()) != nullptr) {
+        auto clock = std::make_shared<FrameDeviceClock>();
+        frameClock_ = clock;
+        DeviceClock::Set(clock);
+        Application* app = app_.get();
+        app_->AddStageHandler(FrameStage::Input,
+                              [clock, app] { clock->SetElapsed(app->UnscaledTime()); });
+    }
 
     project_ = std::make_unique<ProjectContext>(*app_);
     for (auto& installer : options_.installers) project_->AddInstaller(installer);
@@ -113,6 +159,7 @@ EngineHost::~EngineHost() {
     if (ContentSystem::Current() == content_.get()) ContentSystem::SetCurrent(nullptr);
     content_.reset();
     app_.reset();
+    if (frameClock_ && DeviceClock::Current() == frameClock_) DeviceClock::Set(nullptr);
     ResetGlobals();
 }
 

@@ -8,6 +8,8 @@
 // content system and the prefab scene builder, the subsystems on the frame loop (pointer and
 // back-key input, physics, tweens, audio, render, UI) and the project context with the options'
 // installers. Start() runs the installers and starts the container; Run()/RunFrames() drive frames.
+// Headless, the device clocks (platform/device/DeviceClock.h) follow the virtual frames from the
+// system's time at construction, unless a test set a clock of its own first.
 // Destruction runs in reverse: scene and project containers, content, the Application, then the
 // globals are reset again, so the next host (or test) starts from nothing.
 //
@@ -33,6 +35,7 @@ class IRenderer;
 class MemoryKeyValueStore;
 class Registry;
 class SdlRenderer;
+class IDeviceClock;
 
 struct EngineHostOptions {
     bool headless = true;
@@ -101,6 +104,7 @@ private:
     std::shared_ptr<IRenderer> renderer_;
     std::shared_ptr<SdlRenderer> sdl_;
     std::unique_ptr<ProjectContext> project_;
+    std::shared_ptr<IDeviceClock> frameClock_;  // headless: the device clock it set
 };
 
 }  // namespace Platform

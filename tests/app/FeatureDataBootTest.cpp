@@ -30,8 +30,8 @@ protected:
         options.dataDir = dir.string();
         GameHost host(options);
         RagdollPuzzle::InstallProgram(host);
-        host.Start();
-        ASSERT_EQ(host.Run(3), 0);
+        RagdollPuzzle::StartProgram(host);  // the loading screen loads the stored data
+        ASSERT_EQ(host.Run(10), 0);
     }
     Platform::Json Stored(const std::string& key) {
         Platform::KeyValueStore::SetCurrent(nullptr);

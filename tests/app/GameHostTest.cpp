@@ -39,8 +39,8 @@ TEST_F(GameHostTest, QuitSavesAllDataToTheStoreOfTheDataFolder) {
         options.dataDir = dir.string();
         GameHost host(options);
         RagdollPuzzle::InstallProgram(host);
-        host.Start();
-        EXPECT_EQ(host.Run(5), 0);
+        RagdollPuzzle::StartProgram(host);
+        EXPECT_EQ(host.Run(10), 0);
     }
     // The log service is silent here (this device is not a listed debug device); the store
     // shows what the quit saved.

@@ -1,18 +1,27 @@
 #include "game/Scripts/Scene/SceneInstallers.h"
 
+#include "features/Vesperin/Scripts/LocalData/FeatureUserDataManager.h"
+#include "features/Vesperin/Scripts/Services/Ads/FeatureAdsServices.h"
+#include "features/Vesperin/Scripts/Services/FeatureDataState.h"
+#include "framework/Scripts/Quellspan/BlueprintControlFlow/BlueprintReaderManager.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
 #include "framework/Scripts/UIModule/Utilities/ExtensionMethod.h"
+#include "framework/Scripts/Utilities/ObjectPool/ObjectPoolManager.h"
+#include "game/Scripts/Blueprints/LevelBlueprint.h"
 #include "game/Scripts/Gameplay/GameConstants.h"
 #include "game/Scripts/Gameplay/Input/InputSystems.h"
 #include "game/Scripts/Gameplay/PlayInstaller.h"
 #include "game/Scripts/Gameplay/States/GameStateMachine.h"
+#include "game/Scripts/Scene/LoadingScreenPresenter.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
+#include "game/Scripts/UserData/GameProgressDataController.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/SignalBus.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ProjectContext.h"
 #include "platform/engine/Scene.h"
+#include "services/Core/Analytics/IAnalyticServices.h"
 
 namespace Game::Scripts::Scene {
 
@@ -34,6 +43,8 @@ void BaseSceneInstallerTemplate::InstallBase(Platform::DiContainer& container,
 
 void LoadingSceneInstaller::Install(Platform::DiContainer& container, Platform::Scene& scene) {
     BaseSceneInstallerTemplate::InstallBase(container, scene);
+    Tovarin::Scripts::UIModule::Utilities::ExtensionMethod::InitScreenManually<
+        LoadingScreenPresenter>(container, false);
 }
 
 void MainSceneInstaller::Install(Platform::DiContainer& container, Platform::Scene& scene) {

@@ -9,6 +9,7 @@
 #include "platform/content/ContentRoot.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/core/Registry.h"
+#include "platform/device/DeviceClock.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PrefabLibrary.h"
@@ -97,3 +98,31 @@ TEST(EngineHost, HostsOneAfterAnotherEachStartFromAnEmptyRegistry) {
 }
 
 }  // namespace
+
+TEST(EngineHost, HeadlessTheDeviceClocksFollowTheVirtualFrames) {
+    Platform::UtcTime utcBefore;
+    {
+        Platform::EngineHost host(Platform::EngineHost::ForTests());
+        const auto mono0 = Platform::DeviceClock::Monotonic();
+        const auto utc0 = Platform::DeviceClock::UtcNow();
+        utcBefore = utc0;
+        host.RunFrames(61);  // the first frame is at virtual time 1/60 s
+        const auto mono = Platform::DeviceClock::Monotonic() - mono0;
+        const auto utc = Platform::DeviceClock::UtcNow() - utc0;
+        EXPECT_NEAR(std::chrono::duration<double>(mono).count(), 61.0 / 60.0, 1e-6);
+        EXPECT_NEAR(std::chrono::duration<double>(utc).count(), 61.0 / 60.0, 1e-6);
+    }
+    EXPECT_NE(dynamic_cast<Platform::SystemDeviceClock*>(Platform::DeviceClock::Current().get()),
+              nullptr)
+        << "the system clock is back once the host ends";
+
+    auto fake = std::make_shared<Platform::FakeDeviceClock>(utcBefore);
+    Platform::DeviceClock::Set(fake);
+    {
+        Platform::EngineHost host(Platform::EngineHost::ForTests());
+        host.RunFrames(60);
+        EXPECT_EQ(Platform::DeviceClock::Current(), fake) << "a test's own clock is kept";
+        EXPECT_EQ(Platform::DeviceClock::UtcNow(), utcBefore);
+    }
+    Platform::DeviceClock::Set(nullptr);
+}
