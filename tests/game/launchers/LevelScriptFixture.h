@@ -1,0 +1,269 @@
+#pragma once
+// One small level per script, played the way the game plays it: the framework booted by its
+// root installer, a "2.Gameplay" scene whose container installs the level runner, the
+// behaviours, the events and the input systems, and the level's record from
+// tests/data/launchers/Level.csv (its rows tag the prop, the blast and the figure). The level
+// runs headless on the virtual clock (60 frames a second); real time is a fake that the test
+// moves one frame's worth per frame unless told otherwise. Input goes through the tap and drag
+// systems with the scripted pointer. Sounds are recorded by row clip ("Sound13" for row "13").
+//
+// The figure stands in for the stick figure: one upright body tagged "agent". Blasts() counts
+// the collisions it has with an object tagged "explosion", which is what kills the real figure.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "features/Vesperin/Scripts/FeatureClasses.h"
+#include "framework/Scripts/Installer/FrameworkSetup.h"
+#include "framework/Scripts/Models/SoundSetting.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
+#include "framework/Scripts/Utilities/AudioService/IAudioService.h"
+#include "game/Scripts/Blueprints/GameTables.h"
+#include "game/Scripts/Blueprints/LevelBlueprint.h"
+#include "game/Scripts/GameClasses.h"
+#include "game/Scripts/Gameplay/Components/LevelComponents.h"
+#include "game/Scripts/Gameplay/GamePlayDataState.h"
+#include "game/Scripts/Gameplay/Input/InputSystems.h"
+#include "game/Scripts/Gameplay/PlayInstaller.h"
+#include "game/Scripts/Gameplay/Services/SoundServices.h"
+#include "game/Scripts/Gameplay/Skin/SkeletonSkinService.h"
+#include "game/Scripts/Signal/GameplaySignals.h"
+#include "game/Scripts/UserData/GameDataState.h"
+#include "game/Scripts/UserData/GameProgressData.h"
+#include "game/Scripts/UserData/GameProgressDataController.h"
+#include "platform/core/Console.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/host/EngineHost.h"
+#include "platform/input/PointerInput.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsEvents2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/reactive/Disposable.h"
+#include "platform/render/Camera.h"
+
+namespace LauncherTest {
+
+namespace G = Game::Scripts;
+namespace GP = Game::Scripts::Gameplay;
+namespace S = Game::Scripts::Signal;
+using Platform::GameObject;
+using Platform::Vector3;
+
+// Records the sound effects asked for, by clip name.
+class RecordingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+public:
+    std::vector<std::string> played;  // "<clip>" or "<clip>:loop"
+    void PlaySound(const std::string& name, Platform::AudioSource*) override {
+        played.push_back(name);
+    }
+    void PlaySound(const std::string& name, bool isLoop, float, float, bool) override {
+        played.push_back(isLoop ? name + ":loop" : name);
+    }
+    void StopAllSound() override {}
+    void StopAll() override {}
+    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
+    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
+    void StopPlayList() override {}
+    void SetPlayListTime(float) override {}
+    float GetPlayListTime() override { return -1; }
+    void SetPlayListPitch(float) override {}
+    void SetPlayListLoop(bool) override {}
+    void PausePlayList() override {}
+    void ResumePlayList() override {}
+    bool IsPlayingPlayList() override { return false; }
+    void StopAllPlayList() override {}
+    void PauseEverything() override {}
+    void ResumeEverything() override {}
+};
+
+inline std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LevelScriptFixture : public ::testing::Test {
+protected:
+    static std::filesystem::path Data() {
+        return std::filesystem::path(RP_TEST_DATA_DIR) / "launchers";
+    }
+
+    // Pixels for the picture tests.
+    virtual bool Offscreen() const { return false; }
+
+    void SetUp() override {
+        Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
+        options.offscreen = Offscreen();
+        options.contentRoot = Data();
+        options.classLists.push_back(Vesperin::Scripts::RegisterFeatureClasses);
+        options.classLists.push_back(G::RegisterGameClasses);
+        options.installers.push_back([this](Platform::DiContainer& c) {
+            c.Bind<Tovarin::Scripts::Models::SoundSetting>().AsCached();
+            c.Bind<G::UserData::GameDataState>().FromInstance(gameDataState);
+            c.Bind<GP::Skin::SkeletonSkinService>().FromInstance(
+                std::make_shared<GP::Skin::SkeletonSkinService>());
+            c.Bind<G::UserData::GameProgressData>().FromInstance(
+                std::make_shared<G::UserData::GameProgressData>());
+            c.Bind<G::UserData::GameProgressDataController>().AsCached();
+        });
+        host =
+            std::make_unique<Platform::EngineHost>(Tovarin::Scripts::FrameworkHostOptions(options));
+        host->Project().RegisterSceneInstaller(
+            "2.Gameplay", [this](Platform::DiContainer& c, Platform::Scene& scene) {
+                using namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers;
+                RootUICanvas* canvas = nullptr;
+                for (auto* root : scene.GetRootGameObjects())
+                    if (!canvas) canvas = root->GetComponent<RootUICanvas>();
+                BaseSceneInstaller(canvas).InstallBindings(c);
+                G::Signal::DeclareGameplaySignals(*c.Resolve<Platform::SignalBus>());
+                GP::PlayInstaller::Install(c);
+                GP::Input::InstallInputSystems(c);
+                c.Bind<GP::Services::SoundServices>().FromInstance(
+                    std::make_shared<GP::Services::SoundServices>(
+                        sounds, audio, c.Resolve<Platform::SignalBus>(),
+                        std::make_shared<Tovarin::Scripts::Models::SoundSetting>()));
+            });
+        host->Start();
+        host->App().GetClocks().SetRealTimeSource([this] { return realTime; });
+        auto levels = host->Container().Resolve<G::Blueprints::LevelBlueprint>();
+        levels->Deserialize(ReadText(Data() / "Level.csv"));
+        sounds->Deserialize(ReadText(Data() / "CommonSound.csv"));
+        host->Container().Resolve<G::Blueprints::MiscParamBlueprint>()->TapThreshold = 0.3f;
+    }
+
+    void TearDown() override {
+        watch.reset();
+        pointer.reset();
+        host.reset();
+        Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector::CurrentSceneName.clear();
+    }
+
+    // Loads the gameplay scene on level `id` and runs until its rows have tagged everything.
+    void Play(int id) {
+        gameDataState->CurrentLevel = std::to_string(id);
+        Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector::CurrentSceneName =
+            "2.Gameplay";
+        scene = host->App().Scenes().LoadScene("2.Gameplay");
+        ASSERT_NE(scene, nullptr);
+        pointer = std::make_unique<Platform::ScriptedPointer>(*Platform::PointerInput::Current());
+        bool loaded = false;
+        Bus().Subscribe<S::LoadGameCompleteSignal>([&loaded] { loaded = true; });
+        Bus().Subscribe<S::HiddenUISignal>([this] { ++hidden; });
+        Bus().Subscribe<S::UnHiddenUISignal>([this] { ++unhidden; });
+        // The prefab loads on a worker: give it the processor between frames.
+        for (int i = 0; i < 20000 && !loaded; ++i) {
+            Frames(1);
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(loaded) << "the level did not load";
+        Frames(3);  // the starter rows run in a later pass
+        auto* figure = Object("Figure");
+        ASSERT_NE(figure, nullptr);
+        ASSERT_TRUE(Tagged(figure, "agent"));
+        watch = Platform::PhysicsEvents2D::Of(*figure).OnCollisionEnter().Subscribe(
+            [this](const Platform::Collision2D& c) {
+                if (c.collider && Tagged(c.collider->GetGameObject(), "explosion")) ++blasts;
+            });
+        ASSERT_FALSE(PlayState()->IsGamePause);
+        errorsBefore = console.Lines().size();
+    }
+
+    static bool Tagged(GameObject* go, const std::string& tag) {
+        auto* tags = go ? go->GetComponentInParent<GP::ComponentTag>() : nullptr;
+        return tags && tags->HasTag(tag);
+    }
+
+    Platform::DiContainer& Scene() { return *host->Project().SceneContainer(*scene); }
+    Platform::SignalBus& Bus() { return *Scene().Resolve<Platform::SignalBus>(); }
+    std::shared_ptr<GP::GamePlayDataState> PlayState() {
+        return Scene().Resolve<GP::GamePlayDataState>();
+    }
+    GameObject* Object(const std::string& id) { return PlayState()->Get(id); }
+    template <class C>
+    C* Script(const std::string& id) {
+        auto* go = Object(id);
+        return go ? go->GetComponent<C>() : nullptr;
+    }
+    Platform::Rigidbody2D* Body(const std::string& id) {
+        return Object(id)->GetComponent<Platform::Rigidbody2D>();
+    }
+    Vector3 At(const std::string& id) { return Object(id)->GetTransform()->Position(); }
+
+    Platform::Camera* Cam() {
+        return GameObject::Find("UICamera")->GetComponent<Platform::Camera>();
+    }
+    Platform::Vector2 Screen(Vector3 world) {
+        auto s = Cam()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    void Tap(Vector3 world) {
+        pointer->Press(Screen(world));
+        Frames(1);
+        pointer->Release();
+        Frames(1);
+    }
+    void TapObject(const std::string& id) { Tap(At(id)); }
+    // Presses at `from`, moves to `to` over a few frames and releases there.
+    void Drag(Vector3 from, Vector3 to, int steps = 5) {
+        pointer->Press(Screen(from));
+        Frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            pointer->MoveTo(Screen(from + (to - from) * t));
+            Frames(1);
+        }
+        pointer->Release();
+        Frames(1);
+    }
+
+    // Frames of 1/60 s; real time moves with them unless `realTimeFrozen`.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            if (!realTimeFrozen) realTime += 1.0 / 60.0;
+            host->RunFrames(1);
+        }
+    }
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    int Played(const std::string& clip) const {
+        return static_cast<int>(std::count(audio->played.begin(), audio->played.end(), clip));
+    }
+
+    // Error lines written since the level loaded.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        const auto& lines = console.Lines();
+        for (size_t i = errorsBefore; i < lines.size(); ++i)
+            if (lines[i].level == Platform::ConsoleLevel::Error) errors.push_back(lines[i].text);
+        return errors;
+    }
+
+    Platform::ConsoleCapture console;
+    std::shared_ptr<G::UserData::GameDataState> gameDataState =
+        std::make_shared<G::UserData::GameDataState>();
+    std::shared_ptr<G::Blueprints::SoundBlueprint> sounds =
+        std::make_shared<G::Blueprints::SoundBlueprint>();
+    std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
+    std::unique_ptr<Platform::EngineHost> host;
+    std::unique_ptr<Platform::ScriptedPointer> pointer;
+    std::shared_ptr<Platform::IDisposable> watch;
+    Platform::Scene* scene = nullptr;
+    double realTime = 0;
+    bool realTimeFrozen = false;
+    int blasts = 0;
+    size_t errorsBefore = 0;
+    int hidden = 0;
+    int unhidden = 0;
+};
+
+}  // namespace LauncherTest
