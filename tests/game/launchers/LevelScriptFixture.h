@@ -50,6 +50,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/reactive/Disposable.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 
 namespace LauncherTest {
 
@@ -168,6 +169,9 @@ protected:
         }
         ASSERT_TRUE(loaded) << "the level did not load";
         Frames(3);  // the starter rows run in a later pass
+        // The head-up display keeps UI input off for a moment after it opens.
+        for (int i = 0; i < 120 && !Platform::EventSystem::Current(); ++i) Frames(1);
+        ASSERT_NE(Platform::EventSystem::Current(), nullptr);
         auto* figure = Object("Figure");
         ASSERT_NE(figure, nullptr);
         ASSERT_TRUE(Tagged(figure, "agent"));

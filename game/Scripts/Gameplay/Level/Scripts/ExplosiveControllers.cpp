@@ -20,6 +20,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenModule.h"
 #include "platform/tween/TweenShortcuts.h"
+#include "platform/ui/EventSystem.h"
 
 namespace Game::Scripts::Gameplay::Level {
 
@@ -123,9 +124,14 @@ void Lv50Controller::OnClickGrenade() {
 
 Platform::Task<> Lv50Controller::Explode() {
     if (signalBus) signalBus->Fire(Signal::HiddenUISignal{});
-    if (auto* ui = EventSystem.Get()) {
-        ui->SetActive(false);
-        uiOff_ = EventSystem;
+    // The object found when the script awoke may be missing: the head-up display keeps input
+    // off for a moment after it opens. At the tap the current one is the one to switch.
+    Handle<GameObject> ui = EventSystem;
+    if (!ui.Get())
+        if (auto* current = Platform::EventSystem::Current()) ui = current->GetGameObject();
+    if (auto* go = ui.Get()) {
+        go->SetActive(false);
+        uiOff_ = ui;
     }
     PlaySoundSafely(soundServices.get(), "39");
     auto& tweens = Platform::CurrentTweens();
