@@ -6,7 +6,10 @@
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 #include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/Models/ILocalData.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
 #include "game/Scripts/GameClasses.h"
+#include "game/Scripts/Gameplay/GameConstants.h"
+#include "game/Scripts/Gameplay/Services/SceneTransitionService.h"
 #include "game/Scripts/Installer/GameProjectInstaller.h"
 #include "game/Scripts/Scene/SceneInstallers.h"
 #include "modules/ModuleClasses.h"
@@ -18,6 +21,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PrefabLibrary.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/host/EngineHost.h"
 
@@ -53,6 +57,22 @@ void InstallProgram(Platform::EngineHost& host) {
 void StartProgram(Platform::EngineHost& host) {
     host.Start();
     host.App().Scenes().LoadScene(Game::Scripts::Scene::SceneNames::Loading);
+}
+
+bool IsMainSceneInteractive(Platform::EngineHost& host) {
+    Platform::Scene* scene = host.App().Scenes().GetActiveScene();
+    if (!scene || scene->Name() != Game::Scripts::Gameplay::GameConstants::Main) return false;
+    auto screens =
+        host.Container()
+            .TryResolve<Tovarin::Scripts::UIModule::ScreenFlow::Managers::IScreenManager>();
+    auto top = screens ? screens->CurrentActiveScreen().Value() : nullptr;
+    if (!top ||
+        top->ScreenStatus() !=
+            Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter::ScreenStatus::Opened)
+        return false;
+    auto fade =
+        host.Container().TryResolve<Game::Scripts::Gameplay::Services::SceneTransitionService>();
+    return !(fade && fade->IsRunning());
 }
 
 void PlaceDeveloperConsole() {

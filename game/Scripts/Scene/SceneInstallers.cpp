@@ -9,8 +9,10 @@
 #include "framework/Scripts/UIModule/Utilities/ExtensionMethod.h"
 #include "framework/Scripts/Utilities/ObjectPool/ObjectPoolManager.h"
 #include "game/Scripts/Blueprints/LevelBlueprint.h"
+#include "game/Scripts/Gameplay/Agent/AgentHandler.h"
 #include "game/Scripts/Gameplay/GameConstants.h"
 #include "game/Scripts/Gameplay/Input/InputSystems.h"
+#include "game/Scripts/Gameplay/Level/CamShakeServices.h"
 #include "game/Scripts/Gameplay/PlayInstaller.h"
 #include "game/Scripts/Gameplay/States/GameStateMachine.h"
 #include "game/Scripts/Scene/LoadingScreenPresenter.h"
@@ -58,7 +60,9 @@ void GameplayInstaller::Install(Platform::DiContainer& container, Platform::Scen
     Gameplay::States::GameStateMachineInstaller::Install(container);
     Gameplay::PlayInstaller::Install(container);
     Gameplay::Input::InstallInputSystems(container);
-    // The figure's handler, the explosion handler and the camera shake bind here.
+    container.BindInterfacesAndSelfTo<Gameplay::AgentHandler>().AsCached().NonLazy();
+    // The explosion handler binds here.
+    container.Bind<Gameplay::Level::CamShakeServices>().AsSingle().NonLazy();
     BaseSceneInstallerTemplate::InstallBase(container, scene);
 }
 
