@@ -2,7 +2,10 @@
 
 #include "LevelFixture.h"
 #include "features/Vesperin/Scripts/Extension/FeatureExtension.h"
+#include "game/Scripts/Gameplay/Level/ExplosionHandler.h"
 #include "game/Scripts/Gameplay/Level/LevelControllerPresenter.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -19,6 +22,7 @@ class LevelControllerTest : public LevelFixture {
 protected:
     void InstallLevelExtra(Platform::DiContainer& c) override {
         c.BindInterfacesAndSelfTo<CamShakeServices>().AsCached();
+        c.BindInterfacesAndSelfTo<GP::AgentHandler>().AsCached();
     }
     void TearDown() override {
         presenter.reset();
@@ -50,6 +54,7 @@ TEST_F(LevelControllerTest, AnExplosionShakesTheCameraHalfASecondAlongTheViewsCu
     presenter = FeatureExtension::GetOrCreateMvpItem<LevelControllerView, LevelControllerPresenter>(
         Scene(), view);
     ASSERT_NE(presenter->camShakeServices, nullptr);
+    EXPECT_EQ(presenter->agentHandler, Scene().Resolve<GP::AgentHandler>());
     const Vector3 start = CamAt();
     Explode();
     EXPECT_EQ(presenter->camShakeServices->RunningShakes(Cam()), 1);
@@ -91,6 +96,30 @@ TEST_F(LevelControllerTest, TheEffectPlaysWhereItIsOrAtAPoint) {
     EXPECT_TRUE(particles->IsPlaying());
     vfx->particleSystem = {};
     vfx->PlayVfx({1, 1, 0});  // nothing to play
+}
+
+}  // namespace
+}  // namespace LevelTest
+
+namespace LevelTest {
+namespace {
+
+TEST_F(LevelControllerTest, TheExplosionHandlerTagsItsObjectsAndGivesThemColliders) {
+    auto* bare = GameObject::Create("Barrel");
+    auto* tagged = Prop("Mine", {2, 0, 0});
+    tagged->SetTag("Explosion");
+    auto* round = GameObject::Create("Grenade");
+    round->AddComponent<Platform::CircleCollider2D>();
+    GP::Level::ExplosionHandler handler;
+    handler.BindData({bare, nullptr, tagged, round});
+    for (auto* go : {bare, tagged, round}) {
+        EXPECT_EQ(go->Tag(), "Explosion") << go->Name();
+        EXPECT_EQ(go->GetComponents<Platform::Collider2D>().size(), 1u) << go->Name();
+    }
+    EXPECT_NE(bare->GetComponent<Platform::BoxCollider2D>(), nullptr);
+    EXPECT_EQ(round->GetComponent<Platform::BoxCollider2D>(), nullptr);
+    EXPECT_EQ(handler.explosionObjects.size(), 3u);
+    handler.Dispose();
 }
 
 }  // namespace

@@ -41,10 +41,12 @@ void BaseLevelControllerView::Register(Platform::Registry& registry) {
 LevelControllerPresenter::LevelControllerPresenter(
     std::shared_ptr<Platform::SignalBus> signalBus,
     std::shared_ptr<Tovarin::Scripts::AssetLibrary::IGameAssets> gameAssets,
+    std::shared_ptr<Gameplay::AgentHandler> agent,
     std::shared_ptr<States::GameStateMachine> stateMachine,
     std::shared_ptr<Level::CamShakeServices> shakes,
     std::shared_ptr<Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector> director)
     : BaseItemPresenterTemplate(std::move(signalBus), std::move(gameAssets)),
+      agentHandler(std::move(agent)),
       gameStateMachine(std::move(stateMachine)),
       camShakeServices(std::move(shakes)),
       sceneDirector(std::move(director)) {}

@@ -8,14 +8,15 @@
 //
 // LevelControllerPresenter: BindData subscribes to OnExplodeSignal, then binds; Dispose frees
 // it, then unsubscribes. On OnExplodeSignal the camera shakes for 0.5 s along the view's curve
-// (nothing without a view or a shake service). The state machine and the scene director are
-// optional (the presenter is also made in scenes that bind neither).
+// (nothing without a view or a shake service). The figure's handler, the state machine and the
+// scene director are optional (the presenter is also made in scenes that bind none of them).
 //
 // BaseLevelControllerView / BaseLevelControllerPresenter: an empty pair over the same
 // templates. Main thread only.
 #include <memory>
 
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
+#include "game/Scripts/Gameplay/Agent/AgentHandler.h"
 #include "game/Scripts/Gameplay/Level/AnimationCurve.h"
 #include "game/Scripts/Gameplay/Level/CamShakeServices.h"
 #include "game/Scripts/Gameplay/Level/RopeCutterView.h"
@@ -55,12 +56,14 @@ public:
     using SceneDirector = Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector;
     using Inject =
         Platform::Deps<Platform::SignalBus, Tovarin::Scripts::AssetLibrary::IGameAssets,
+                       Platform::Optional<AgentHandler>,
                        Platform::Optional<States::GameStateMachine>,
                        Platform::Optional<CamShakeServices>, Platform::Optional<SceneDirector>>;
 
     LevelControllerPresenter(
         std::shared_ptr<Platform::SignalBus> signalBus,
         std::shared_ptr<Tovarin::Scripts::AssetLibrary::IGameAssets> gameAssets,
+        std::shared_ptr<AgentHandler> agentHandler,
         std::shared_ptr<States::GameStateMachine> gameStateMachine,
         std::shared_ptr<CamShakeServices> camShakeServices,
         std::shared_ptr<SceneDirector> sceneDirector);
@@ -71,6 +74,7 @@ public:
 
     static constexpr float kShakeDuration = 0.5f;
 
+    std::shared_ptr<Gameplay::AgentHandler> agentHandler;
     std::shared_ptr<States::GameStateMachine> gameStateMachine;
     std::shared_ptr<Level::CamShakeServices> camShakeServices;
     std::shared_ptr<SceneDirector> sceneDirector;
