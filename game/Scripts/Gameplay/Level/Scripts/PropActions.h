@@ -1,11 +1,20 @@
 #pragma once
 // What the prop scripts do to their props, tolerating authored content that is missing: a
 // sound row the table lacks or an animation the skeleton lacks writes one console error and
-// the script goes on (a tap cut short there would lose its count or leave UI input off).
+// the script goes on (a tap cut short there would lose its count or leave UI input off); a
+// sprite that does not load writes one console error naming its key.
+#include <memory>
 #include <string>
+
+#include "platform/async/Task.h"
 
 namespace Platform {
 class SkeletonAnimation;
+class Sprite;
+}  // namespace Platform
+
+namespace Tovarin::Scripts::AssetLibrary {
+class IGameAssets;
 }
 
 namespace Game::Scripts::Gameplay::Services {
@@ -18,5 +27,8 @@ namespace Game::Scripts::Gameplay::Level {
 void PlayPropSound(Services::SoundServices* sounds, const std::string& id);
 // Plays `name` once on track 0 (nothing without a skeleton).
 void PlayPropAnimation(Platform::SkeletonAnimation* animation, const std::string& name);
+// The sprite of a content key through the asset library, or nullptr (logged) when it fails.
+Platform::Task<std::shared_ptr<Platform::Sprite>> LoadPropSprite(
+    std::shared_ptr<Tovarin::Scripts::AssetLibrary::IGameAssets> assets, std::string key);
 
 }  // namespace Game::Scripts::Gameplay::Level
