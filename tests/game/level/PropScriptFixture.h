@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LevelFixture.h"
@@ -100,9 +101,13 @@ protected:
     }
     GameObject* Object(const std::string& id) { return PlayState()->Get(id); }
 
-    // Runs frames until `done` holds, at most `maxFrames`.
+    // Runs frames until `done` holds, at most `maxFrames`; the content worker gets the
+    // processor between frames.
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            Frames(1);
+            std::this_thread::yield();
+        }
         return done();
     }
 

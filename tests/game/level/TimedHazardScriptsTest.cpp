@@ -25,6 +25,8 @@ namespace S = G::Signal;
 
 class TimedHazardScriptsTest : public PropScriptFixture {
 protected:
+    // Sprites load on the content worker: frames are stepped until they are there.
+    static constexpr int kLoadFrames = 20000;
     // A z angle in (-180, 180].
     static float Angle(Platform::Transform* t) {
         float z = t->EulerAngles().z;
@@ -221,7 +223,7 @@ TEST_F(TimedHazardScriptsTest, ThePlantSnapsEverySecondUntilTheKill) {
     ASSERT_NE(plant, nullptr);
     auto* renderer = plant->spriteRenderer.Get();
     ASSERT_EQ(renderer, plantObject->GetComponent<Platform::SpriteRenderer>());
-    ASSERT_TRUE(RunUntil([&] { return plant->attackSprite != nullptr; }, 60));
+    ASSERT_TRUE(RunUntil([&] { return plant->attackSprite != nullptr; }, kLoadFrames));
     Frames(1);
     EXPECT_EQ(renderer->GetSprite(), plant->attackSprite);
     Frames(60);
@@ -259,7 +261,10 @@ TEST_F(TimedHazardScriptsTest, ASpriteThatDoesNotLoadEndsTheStartWithALogLine) {
     plant->attackSpritePath = "Sprites/NoSuchPlant";
     auto* renderer = plant->spriteRenderer.Get();
     const auto authored = renderer->GetSprite();
-    Frames(150);
+    EXPECT_TRUE(
+        RunUntil([&] { return Lines(Platform::ConsoleLevel::Error, "Sprites/NoSuchPlant") > 0; },
+                 kLoadFrames));
+    Frames(120);
     EXPECT_EQ(Lines(Platform::ConsoleLevel::Error, "Sprites/NoSuchPlant"), 1u);
     EXPECT_NE(plant->idleSprite, nullptr);
     EXPECT_EQ(plant->attackSprite, nullptr);
@@ -268,7 +273,10 @@ TEST_F(TimedHazardScriptsTest, ASpriteThatDoesNotLoadEndsTheStartWithALogLine) {
     Spawn("Shark");
     auto* shark = Object("Shark")->GetComponent<SharkController>();
     shark->sharkIdleSpritePath = "Sprites/NoSuchShark";
-    Frames(10);
+    EXPECT_TRUE(
+        RunUntil([&] { return Lines(Platform::ConsoleLevel::Error, "Sprites/NoSuchShark") > 0; },
+                 kLoadFrames));
+    Frames(30);
     EXPECT_EQ(Lines(Platform::ConsoleLevel::Error, "Sprites/NoSuchShark"), 1u);
     EXPECT_EQ(shark->sharkIdleSprite, nullptr);
     EXPECT_EQ(shark->sharkAttackSprite, nullptr);
@@ -279,7 +287,7 @@ TEST_F(TimedHazardScriptsTest, ADestroyedSharkIsNotCalledOnADrag) {
     Spawn("Shark");
     auto* shark = Object("Shark")->GetComponent<SharkController>();
     Run("add_component_tag", Object("Crate"), "draggable");
-    ASSERT_TRUE(RunUntil([&] { return shark->sharkAttackSprite != nullptr; }, 60));
+    ASSERT_TRUE(RunUntil([&] { return shark->sharkAttackSprite != nullptr; }, kLoadFrames));
     EXPECT_EQ(Bus().SubscriberCount<S::PlayerBeginDragSignal>(), before + 1);
     EXPECT_EQ(shark->sharkSpriteRenderer.Get(),
               Object("Shark")->GetComponent<Platform::SpriteRenderer>());
