@@ -21,8 +21,10 @@
 
 namespace LevelTest {
 
-// Stands in for the figure's bone hits: a contact with an object (or its body's object)
-// tagged "attack" fires OnAttackedSignal; "explosion" or "electrocuted" kills, once.
+// Stands in for the figure's bone hits: a contact with a collider whose own object is tagged
+// "attack" fires OnAttackedSignal; "explosion" or "electrocuted" kills, once. Unlike the
+// figure, it reads the tags before the cut's listeners run, so the cut that arms a prop does
+// not kill by itself.
 class StandInBone : public Platform::Component, public Platform::IContactListener2D {
 public:
     explicit StandInBone(std::shared_ptr<Platform::SignalBus> bus) : bus_(std::move(bus)) {}
@@ -51,10 +53,7 @@ public:
 
 private:
     static GP::ComponentTag* TagsOf(const Platform::Collision2D& c) {
-        if (c.gameObject)
-            if (auto* tags = c.gameObject->GetComponent<GP::ComponentTag>()) return tags;
-        if (c.rigidbody) return c.rigidbody->GetGameObject()->GetComponent<GP::ComponentTag>();
-        return nullptr;
+        return c.gameObject ? c.gameObject->GetComponent<GP::ComponentTag>() : nullptr;
     }
 
     std::shared_ptr<Platform::SignalBus> bus_;
