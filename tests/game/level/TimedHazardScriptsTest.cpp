@@ -3,13 +3,19 @@
 #include <gmock/gmock.h>
 
 #include "PropScriptFixture.h"
+#include "features/Vesperin/Scripts/Extension/FeatureExtension.h"
+#include "game/Scripts/Gameplay/Level/RopeCutterPresenter.h"
+#include "game/Scripts/Gameplay/Level/RopeCutterView.h"
 #include "game/Scripts/Gameplay/Level/Scripts/HammerController.h"
 #include "game/Scripts/Gameplay/Level/Scripts/Level17Controller.h"
 #include "game/Scripts/Gameplay/Level/Scripts/Level56Controller.h"
 #include "game/Scripts/Gameplay/Level/Scripts/Lv33Controller.h"
 #include "game/Scripts/Gameplay/Level/Scripts/MaceMovement.h"
 #include "game/Scripts/Gameplay/Level/Scripts/SharkController.h"
+#include "platform/anim/Rope.h"
+#include "platform/anim/RopeNode.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Layers.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenModule.h"
@@ -56,6 +62,46 @@ protected:
         return f;
     }
 };
+
+TEST_F(TimedHazardScriptsTest, HammerSwingsDownWhenThePlayerSlashesTheRope) {
+    Spawn("Hammer");
+    Agent("Bone");
+    Run("add_component_tag", Object("Hammer"), "explosion");
+    Run("inject_object", nullptr, "Hammer");
+    // A cuttable rope beside the hammer, with the cutter's view and its presenter.
+    auto* tack = GameObject::Create("HoldTack");
+    tack->GetTransform()->SetPosition({1.5f, 4, 0});
+    auto* ropeObject = GameObject::Create("HoldRope");
+    auto* rope = ropeObject->AddComponent<Platform::Rope>();
+    rope->startTack = tack;
+    rope->length = 3;
+    rope->settings.nodeCount = 6;
+    auto* view = ropeObject->AddComponent<GP::Level::RopeCutterView>();
+    view->interactionLayer = Platform::LayerMask::GetMask({"Rope"});
+    view->ropeSetting = rope;
+    auto presenter = Vesperin::Scripts::Extension::FeatureExtension::GetOrCreateMvpItem<
+        GP::Level::RopeCutterView, GP::Level::RopeCutterPresenter>(Scene(), view);
+    Frames(2);
+    ASSERT_TRUE(rope->IsBuilt());
+
+    // A swipe across the rope from empty space.
+    Press({-1, 2.5f, 0});
+    Frames(1);
+    for (int i = 1; i <= 15; ++i) {
+        MoveTo({-1 + 0.25f * static_cast<float>(i), 2.5f, 0});
+        Frames(1);
+    }
+    Release();
+    Frames(1);
+    int cut = 0;
+    for (auto* node : rope->Nodes()) cut += node->IsCut() ? 1 : 0;
+    EXPECT_GE(cut, 1);
+    EXPECT_TRUE(RunUntil([&] { return killed > 0; }, 40));
+    Frames(40);
+    EXPECT_NEAR(Object("Hammer")->GetTransform()->LocalEulerAngles().z, 90, 1e-3);
+    EXPECT_EQ(killed, 1);
+    presenter->Dispose();
+}
 
 TEST_F(TimedHazardScriptsTest, LightningFlashesAtStartAndEveryDelayAlsoWhilePaused) {
     Spawn("Lightning");
