@@ -68,7 +68,7 @@ TEST_P(GrenadeTest, TheUiIsDeadForTheSequenceAndTheDisplayStaysHidden) {
     EXPECT_EQ(unhidden, 0);
     if (TimeScale() > 0) {
         Frames(3);
-        EXPECT_GE(blasts, 1);
+        EXPECT_EQ(kills, 1);
         // The blast picture fades out over 1.2 s.
         Seconds(1.3);
         auto* picture = Object("Root")->GetTransform()->Find("BlastPicture")->GetGameObject();
@@ -117,7 +117,7 @@ TEST_P(RocketTest, TheBlastIsOnAtOnceAndFallsAfterAFifthOfASecond) {
     EXPECT_EQ(blast->gravityScale, 5.0f);
     if (TimeScale() > 0) {
         Seconds(1);
-        EXPECT_GE(blasts, 1);
+        EXPECT_EQ(kills, 1);
         // The bomb's skeleton fades over 5 s and then hides.
         Seconds(4);
         EXPECT_FALSE(GameObject::Find("BombAnimation"));

@@ -37,7 +37,7 @@ TEST_F(CannonTest, TheBallIsHarmlessUntilItIsFiredAndAReleaseElsewhereOnlyDropsI
     EXPECT_EQ(Ball()->bodyType, Platform::RigidbodyType2D::Dynamic);
     Seconds(1);
     EXPECT_LT(At("Ball").y, -6.5f);  // it fell to the ground
-    EXPECT_EQ(blasts, 0);
+    EXPECT_EQ(kills, 0);
     EXPECT_EQ(Played("Sound13"), 0);
 }
 
@@ -59,7 +59,7 @@ TEST_F(CannonTest, ReleasingTheBallOnTheCannonFiresItOnceAtTheTarget) {
     EXPECT_EQ(Played("Sound13"), 1);
     EXPECT_EQ(Ball()->bodyType, Platform::RigidbodyType2D::Dynamic);
     Seconds(0.5);
-    EXPECT_GE(blasts, 1) << "the ball never reached the figure";
+    EXPECT_EQ(kills, 1) << "the ball never reached the figure";
     EXPECT_EQ(Ball()->gravityScale, 2.0f);
 
     // Later releases over the cannon do nothing.
@@ -76,7 +76,7 @@ TEST_F(CannonTest, TheEndOfAnotherObjectsDragFiresTheBallLyingOnTheCannon) {
     EXPECT_TRUE(Cannon()->IsShot());
     Seconds(1.2);
     EXPECT_EQ(Played("Sound13"), 1);
-    EXPECT_GE(blasts, 1);
+    EXPECT_EQ(kills, 1);
 }
 
 TEST_F(CannonTest, ALevelClearedBeforeTheShotEndsTheWaitAndTheSubscription) {
@@ -117,7 +117,7 @@ TEST_F(LaserTest, TheBoltReachesTheFigureInItsLineOfFire) {
     Frames(1);
     pointer->Release();
     Frames(7);
-    EXPECT_GE(blasts, 1);
+    EXPECT_EQ(kills, 1);
 }
 
 class SpaceshipTest : public LevelScriptFixture {};
@@ -138,7 +138,7 @@ TEST_F(SpaceshipTest, TheFlameShowsAtOnceAndBurnsATenthOfASecondOfRealTimeLater)
     EXPECT_TRUE(collider->Enabled());
     host->App().SetTimeScale(1);
     Frames(5);
-    EXPECT_GE(blasts, 1);
+    EXPECT_EQ(kills, 1);
     // A second tap on the hidden ship cannot reach it.
     EXPECT_EQ(Played("Sound40:loop"), 1);
 }
@@ -166,9 +166,11 @@ TEST_P(DropTest, ATapHidesTheDisplayAndLetsItFallOnTheFigure) {
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(Body(c.falling)->gravityScale, c.gravity);
     EXPECT_EQ(Played("Sound43"), c.sounds);
+    Frames(10);
+    EXPECT_LT(At(c.falling).y, before - 0.1f);
+    EXPECT_LT(Body(c.falling)->Velocity().y, -1.0f);
     Seconds(1.5);
-    EXPECT_LT(At(c.falling).y, before - 1.0f);
-    EXPECT_GE(blasts, 1);
+    EXPECT_EQ(kills, 1);
     // The events act once: a second tap neither hides nor plays again.
     TapObject(c.tapped);
     EXPECT_EQ(hidden, 1);

@@ -1,5 +1,5 @@
 // The grenade level drawn off-screen at its blast: the blast picture covers the spot where the
-// grenade lay and the figure stood, and was not there before. The frame is written to
+// grenade lay, and was not there before; the figure has been blown apart. The frame is written to
 // <build>/launchers-grenade-blast.png for a look.
 #include <gmock/gmock.h>
 
@@ -24,21 +24,22 @@ protected:
     }
 };
 
-TEST_F(GrenadePictureTest, TheBlastIsDrawnWhereTheGrenadeAndTheFigureStood) {
+TEST_F(GrenadePictureTest, TheBlastIsDrawnWhereTheGrenadeLay) {
     Play(5);
     ASSERT_NE(host->Sdl(), nullptr);
     const Vector3 centre{0, -6.5f, 0};
-    const Vector3 figure = At("Figure");
+    const Vector3 grenade = At("Grenade");
     auto before = host->Sdl()->ReadPixels();
     EXPECT_FALSE(Orange(PixelAt(before, centre)));
-    EXPECT_FALSE(Orange(PixelAt(before, figure)));
+    EXPECT_FALSE(Orange(PixelAt(before, grenade)));
 
     TapObject("Grenade");
     Seconds(1.35);
     auto blast = host->Sdl()->ReadPixels();
     blast->SavePng(std::filesystem::path(RP_BUILD_DIR) / "launchers-grenade-blast.png");
     EXPECT_TRUE(Orange(PixelAt(blast, centre)));
-    EXPECT_TRUE(Orange(PixelAt(blast, figure)));
+    EXPECT_TRUE(Orange(PixelAt(blast, grenade)));
+    EXPECT_EQ(kills, 1);
     // Away from the blast the background is as it was.
     const Vector3 sky{0, 5, 0};
     auto a = PixelAt(before, sky), b = PixelAt(blast, sky);

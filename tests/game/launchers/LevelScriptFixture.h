@@ -7,13 +7,17 @@
 // moves one frame's worth per frame unless told otherwise. Input goes through the tap and drag
 // systems with the scripted pointer. Sounds are recorded by row clip ("Sound13" for row "13").
 //
-// The figure stands in for the stick figure: one upright body tagged "agent". Blasts() counts
-// the collisions it has with an object tagged "explosion", which is what kills the real figure.
+// Each level holds the game's stick figure (the shipped prefab, bound by the level's
+// "set_stickman" row to the scene's figure handler); `kills` counts RagdollKilledSignal. The
+// content root is assembled once per run under the build tree: the launcher data plus the
+// figure's shipped files, so the figure is always the game's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +33,7 @@
 #include "game/Scripts/Blueprints/GameTables.h"
 #include "game/Scripts/Blueprints/LevelBlueprint.h"
 #include "game/Scripts/GameClasses.h"
+#include "game/Scripts/Gameplay/Agent/AgentHandler.h"
 #include "game/Scripts/Gameplay/Components/LevelComponents.h"
 #include "game/Scripts/Gameplay/GamePlayDataState.h"
 #include "game/Scripts/Gameplay/Input/InputSystems.h"
@@ -40,15 +45,14 @@
 #include "game/Scripts/UserData/GameProgressData.h"
 #include "game/Scripts/UserData/GameProgressDataController.h"
 #include "platform/core/Console.h"
+#include "platform/core/Random.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/host/EngineHost.h"
 #include "platform/input/PointerInput.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/PhysicsEvents2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/reactive/Disposable.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 
@@ -96,8 +100,46 @@ inline std::string ReadText(const std::filesystem::path& path) {
 
 class LevelScriptFixture : public ::testing::Test {
 protected:
-    static std::filesystem::path Data() {
+    static std::filesystem::path Source() {
         return std::filesystem::path(RP_TEST_DATA_DIR) / "launchers";
+    }
+    // tests/data/launchers with the figure's files from content/ and their catalog entries, in
+    // a folder of this process (test programs run side by side) removed when it ends.
+    static std::filesystem::path Data() {
+        namespace fs = std::filesystem;
+        struct Folder {
+            fs::path path;
+            ~Folder() {
+                std::error_code ignored;
+                fs::remove_all(path, ignored);
+            }
+        };
+        static const Folder folder{[] {
+            const fs::path out = fs::path(RP_BUILD_DIR) / "test-content" /
+                                 ("launchers-" + std::to_string(::getpid()));
+            const fs::path shipped = fs::path(RP_SOURCE_DIR) / "content";
+            fs::remove_all(out);
+            fs::create_directories(out);
+            fs::copy(Source(), out, fs::copy_options::recursive);
+            const char* files[] = {"Prefabs/Stickman.json", "Prefabs/Figure/WaterDrop.json",
+                                   "Prefabs/Figure/DizzyEffect.json", "Skeletons/Stickman.json",
+                                   "Materials/BouncinessPlayer.json"};
+            for (const char* file : files) {
+                fs::create_directories((out / file).parent_path());
+                fs::copy_file(shipped / file, out / file, fs::copy_options::overwrite_existing);
+            }
+            auto catalog = nlohmann::json::parse(ReadText(Source() / "catalog.json"));
+            const auto game = nlohmann::json::parse(ReadText(shipped / "catalog.json"));
+            for (const auto& entry : game["entries"]) {
+                const auto key = entry.value("key", "");
+                if (key == "prefabs/stickman" || key == "WaterDrop" || key == "Dizzy Effect" ||
+                    key == "BouncinessPlayer")
+                    catalog["entries"].push_back(entry);
+            }
+            std::ofstream(out / "catalog.json") << catalog.dump(2);
+            return out;
+        }()};
+        return folder.path;
     }
 
     // Pixels for the picture tests.
@@ -128,23 +170,27 @@ protected:
                     if (!canvas) canvas = root->GetComponent<RootUICanvas>();
                 BaseSceneInstaller(canvas).InstallBindings(c);
                 G::Signal::DeclareGameplaySignals(*c.Resolve<Platform::SignalBus>());
-                GP::PlayInstaller::Install(c);
-                GP::Input::InstallInputSystems(c);
                 c.Bind<GP::Services::SoundServices>().FromInstance(
                     std::make_shared<GP::Services::SoundServices>(
                         sounds, audio, c.Resolve<Platform::SignalBus>(),
                         std::make_shared<Tovarin::Scripts::Models::SoundSetting>()));
+                c.BindInterfacesAndSelfTo<GP::AgentHandler>().AsCached().NonLazy();
+                GP::PlayInstaller::Install(c);
+                GP::Input::InstallInputSystems(c);
             });
         host->Start();
         host->App().GetClocks().SetRealTimeSource([this] { return realTime; });
         auto levels = host->Container().Resolve<G::Blueprints::LevelBlueprint>();
         levels->Deserialize(ReadText(Data() / "Level.csv"));
         sounds->Deserialize(ReadText(Data() / "CommonSound.csv"));
-        host->Container().Resolve<G::Blueprints::MiscParamBlueprint>()->TapThreshold = 0.3f;
+        auto misc = host->Container().Resolve<G::Blueprints::MiscParamBlueprint>();
+        misc->TapThreshold = 0.3f;
+        misc->HeadScaleAmount = 1.2f;
+        misc->HeadScaleDuration = 0.3f;
+        Platform::Random::InitState(7);
     }
 
     void TearDown() override {
-        watch.reset();
         pointer.reset();
         host.reset();
         Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector::CurrentSceneName.clear();
@@ -172,13 +218,12 @@ protected:
         // The head-up display keeps UI input off for a moment after it opens.
         for (int i = 0; i < 120 && !Platform::EventSystem::Current(); ++i) Frames(1);
         ASSERT_NE(Platform::EventSystem::Current(), nullptr);
-        auto* figure = Object("Figure");
-        ASSERT_NE(figure, nullptr);
-        ASSERT_TRUE(Tagged(figure, "agent"));
-        watch = Platform::PhysicsEvents2D::Of(*figure).OnCollisionEnter().Subscribe(
-            [this](const Platform::Collision2D& c) {
-                if (c.collider && Tagged(c.collider->GetGameObject(), "explosion")) ++blasts;
-            });
+        Bus().Subscribe<S::RagdollKilledSignal>([this] { ++kills; });
+        // The figure's bones are made once its rag-doll is active; then it settles.
+        for (int i = 0; i < 60 && !Agent()->BonesReady(); ++i) Frames(1);
+        ASSERT_TRUE(Agent()->BonesReady());
+        Frames(30);
+        ASSERT_EQ(kills, 0);
         ASSERT_FALSE(PlayState()->IsGamePause);
         errorsBefore = console.Lines().size();
     }
@@ -189,6 +234,7 @@ protected:
     }
 
     Platform::DiContainer& Scene() { return *host->Project().SceneContainer(*scene); }
+    std::shared_ptr<GP::AgentHandler> Agent() { return Scene().Resolve<GP::AgentHandler>(); }
     Platform::SignalBus& Bus() { return *Scene().Resolve<Platform::SignalBus>(); }
     std::shared_ptr<GP::GamePlayDataState> PlayState() {
         return Scene().Resolve<GP::GamePlayDataState>();
@@ -260,11 +306,10 @@ protected:
     std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
     std::unique_ptr<Platform::EngineHost> host;
     std::unique_ptr<Platform::ScriptedPointer> pointer;
-    std::shared_ptr<Platform::IDisposable> watch;
     Platform::Scene* scene = nullptr;
     double realTime = 0;
     bool realTimeFrozen = false;
-    int blasts = 0;
+    int kills = 0;
     size_t errorsBefore = 0;
     int hidden = 0;
     int unhidden = 0;

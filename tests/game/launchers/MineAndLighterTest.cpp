@@ -51,7 +51,7 @@ TEST_F(MineTest, TwoTapsGiveOneBlastThirtyFramesAfterTheFirst) {
     EXPECT_EQ(Played("Sound19"), 1);
 
     Frames(5);
-    EXPECT_GE(blasts, 1) << "the blast never touched the figure";
+    EXPECT_EQ(kills, 1) << "the blast never touched the figure";
     Seconds(1);
     EXPECT_EQ(Played("Sound19"), 1);
 }
@@ -106,7 +106,7 @@ TEST_F(LighterTest, TheFuseBurnsOneAndAHalfSecondsThenTheBlastIsOnForFiveFrames)
     EXPECT_TRUE(BlastCollider()->Enabled());
     Frames(1);
     EXPECT_FALSE(BlastCollider()->Enabled());
-    EXPECT_GE(blasts, 1);
+    EXPECT_EQ(kills, 1);
     Seconds(2);
     EXPECT_EQ(Played("Sound13"), 1);
 }
@@ -120,7 +120,7 @@ TEST_F(LighterTest, AFlameDestroyedDuringTheFuseStopsItCleanly) {
     EXPECT_FALSE(BlastCollider()->Enabled());
     EXPECT_TRUE(Object("GasTank")->ActiveSelf());
     EXPECT_EQ(Played("Sound13"), 0);
-    EXPECT_EQ(blasts, 0);
+    EXPECT_EQ(kills, 0);
     EXPECT_THAT(Errors(), ::testing::IsEmpty());
 }
 

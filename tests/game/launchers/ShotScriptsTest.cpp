@@ -43,7 +43,7 @@ TEST_P(ShotScriptsTest, TheFirstTapFiresTheBulletAlongItsUpIntoTheFigure) {
     EXPECT_EQ(Played(std::string("Sound") + c.sound), 1);
 
     Seconds(0.5);
-    EXPECT_GE(blasts, 1) << "the bullet never hit the figure";
+    EXPECT_EQ(kills, 1) << "the bullet never hit the figure";
 
     // A second tap fires nothing.
     TapObject(c.prop);
@@ -78,7 +78,7 @@ TEST_F(BowTest, AMissingSoundRowIsLoggedAndTheShotStillHappens) {
     EXPECT_EQ(Body("Bullet")->gravityScale, 3.0f);
     EXPECT_THAT(Errors(), ::testing::ElementsAre(::testing::HasSubstr("sound row '20'")));
     Seconds(0.5);
-    EXPECT_GE(blasts, 1);
+    EXPECT_EQ(kills, 1);
 }
 
 }  // namespace
