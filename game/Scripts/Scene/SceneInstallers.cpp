@@ -13,6 +13,7 @@
 #include "game/Scripts/Gameplay/GameConstants.h"
 #include "game/Scripts/Gameplay/Input/InputSystems.h"
 #include "game/Scripts/Gameplay/Level/CamShakeServices.h"
+#include "game/Scripts/Gameplay/Level/ExplosionHandler.h"
 #include "game/Scripts/Gameplay/PlayInstaller.h"
 #include "game/Scripts/Gameplay/States/GameStateMachine.h"
 #include "game/Scripts/Scene/LoadingScreenPresenter.h"
@@ -61,7 +62,7 @@ void GameplayInstaller::Install(Platform::DiContainer& container, Platform::Scen
     Gameplay::PlayInstaller::Install(container);
     Gameplay::Input::InstallInputSystems(container);
     container.BindInterfacesAndSelfTo<Gameplay::AgentHandler>().AsCached().NonLazy();
-    // The explosion handler binds here.
+    container.Bind<Gameplay::Level::ExplosionHandler>().AsSingle().NonLazy();
     container.Bind<Gameplay::Level::CamShakeServices>().AsSingle().NonLazy();
     BaseSceneInstallerTemplate::InstallBase(container, scene);
 }

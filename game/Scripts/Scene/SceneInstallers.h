@@ -9,7 +9,9 @@
 //   MainSceneInstaller          "1.MainScene": the base step, then its first screen.
 //   GameplayInstaller           "2.Gameplay": the sixteen gameplay signals, the state machine
 //                               (GameStateMachineInstaller), the level runner
-//                               (PlayInstaller), the input systems, then the base step. It names
+//                               (PlayInstaller), the input systems, the figure's handler, the
+//                               explosion handler and the camera shake (each made at once),
+//                               then the base step. It names
 //                               no first screen: the level runner opens the head-up display.
 // A first screen is one presenter, single and made at once, whose view lies under the scene's
 // show root named by its view key; the screen manager attaches it without binding its data and
