@@ -8,15 +8,19 @@
 
 #include "CatalogueFixture.h"
 #include "framework/Scripts/Models/SoundSetting.h"
+#include "game/Scripts/Gameplay/Agent/AgentHandler.h"
 #include "game/Scripts/Gameplay/Behaviour/Catalogue/CatalogueBehaviours.h"
 #include "game/Scripts/Gameplay/Level/LevelScriptHooks.h"
+#include "game/Scripts/Gameplay/Level/RopeCutterView.h"
 #include "game/Scripts/Gameplay/Services/SoundServices.h"
+#include "platform/anim/Rope.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/anim/Skin.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Numbers.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace CatalogueTest {
@@ -426,6 +430,93 @@ TEST_F(BehaviourCatalogueTest, ChangeSpriteAnimFlipsTwoSpritesEvery200Ms) {
     Run("change_sprite_anim", Prop("Plain", {3, 0, 0}), "Sprites/Open,Sprites/Shut");
     Run("change_sprite_anim", sign, "Sprites/Open");
     EXPECT_EQ(Failures("change_sprite_anim"), 2u);
+    ExpectGameGoesOn();
+}
+
+}  // namespace
+}  // namespace CatalogueTest
+
+namespace CatalogueTest {
+namespace {
+
+// The figure, joint and rope rows, each key with good and malformed values, in one table. A
+// plain object stands in for the figure: its rag-doll never becomes active, so the good rows
+// wait (no failure) while the malformed ones fail at once and bind or attach nothing.
+class FigureRowCatalogueTest : public BehaviourCatalogueTest {
+protected:
+    void InstallSceneExtra(Platform::DiContainer& c) override {
+        c.BindInterfacesAndSelfTo<GP::AgentHandler>().AsCached();
+    }
+};
+
+TEST_F(FigureRowCatalogueTest, EveryFigureRowKeyWithGoodAndMalformedValues) {
+    auto* figure = Prop("Fig", {0, 0, 0});
+    figure->AddComponent<GP::StickManController>();
+    auto* rope = Prop("Rope", {3, 0, 0});
+    rope->AddComponent<Platform::Rope>();
+    rope->AddComponent<GP::Level::RopeCutterView>();
+    auto* plain = Prop("Plain", {6, 0, 0});
+    auto* hook = Prop("Hook", {9, 0, 0});
+    struct Case {
+        std::string key;
+        GameObject* source;
+        std::string value;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"set_stickman", nullptr, "Fig:60", false},
+        {"set_stickman", nullptr, "Fig", true},
+        {"set_stickman", nullptr, "Fig:strong", true},
+        {"set_stickman", nullptr, "Nobody:60", true},
+        {"set_stickman_2", nullptr, "Nobody", true},
+        {"set_rope", nullptr, "Rope:Fig:hip", false},
+        {"set_rope", nullptr, "Rope:Fig", true},
+        {"set_rope", nullptr, "Nobody:Fig:hip", true},
+        {"set_rope", nullptr, "Rope:Nobody:hip", true},
+        {"create_rope_tack_stickman", nullptr, "Rope:Fig:hip:0.5", false},
+        {"create_rope_tack_stickman", nullptr, "Rope:Fig:hip", true},
+        {"create_rope_tack_stickman", nullptr, "Rope:Fig:hip:half", true},
+        {"set_stickman_tack_rope", nullptr, "Rope:Fig:hip:1,2,0", false},
+        {"set_stickman_tack_rope", nullptr, "Rope:Fig:hip:1,2", true},
+        {"set_stickman_tack_rope", nullptr, "Rope:Fig:hip:1,2,z", true},
+        {"stickman_distance_joint", hook, "Fig:calf_L:0,0:0,0.5", false},
+        {"stickman_distance_joint", nullptr, "Fig:calf_L:0,0:0,0.5", true},
+        {"stickman_distance_joint", hook, "Fig:calf_L:0,0", true},
+        {"stickman_distance_joint", hook, "Fig:calf_L:0,a:0,0.5", true},
+        {"stickman_fixed_joint", hook, "Fig:calf_L:0,0", false},
+        {"stickman_fixed_joint", nullptr, "Fig:calf_L:0,0", true},
+        {"stickman_fixed_joint", hook, "Fig:calf_L:1", true},
+        {"create_rope_presenter", nullptr, "Rope", false},
+        {"create_rope_presenter", nullptr, "Plain", true},
+        {"create_rope_presenter", nullptr, "Nobody", true},
+        {"rope_node_amount", rope, "5", false},
+        {"rope_node_amount", rope, "ten", true},
+        {"rope_node_amount", plain, "5", true},
+        {"rope_node_amount", nullptr, "5", true},
+        {"set_shock_shader", nullptr, "", false},
+        {"set_stickman_2", nullptr, "Fig", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " '" + c.value + "'");
+        const size_t before = Failures(c.key);
+        Run(c.key, c.source, c.value);
+        Frames(1);
+        EXPECT_EQ(Failures(c.key), before + (c.fails ? 1 : 0));
+    }
+    // Only the last row bound the figure; the waiting rows attached nothing.
+    auto agent = Scene().Resolve<GP::AgentHandler>();
+    EXPECT_EQ(agent->Agent(), figure);
+    EXPECT_EQ(hook->GetComponent<Platform::Rigidbody2D>(), nullptr);
+    EXPECT_EQ(rope->GetComponent<Platform::Rope>()->NodeCount(), 5);
+    ExpectGameGoesOn();
+}
+
+TEST_F(BehaviourCatalogueTest, FigureRowsFailWithoutTheFigureHandler) {
+    Prop("Fig", {0, 0, 0});
+    Run("set_stickman_2", nullptr, "Fig");
+    Run("set_shock_shader", nullptr, "");
+    EXPECT_EQ(Failures("set_stickman_2"), 1u);
+    EXPECT_EQ(Failures("set_shock_shader"), 1u);
     ExpectGameGoesOn();
 }
 

@@ -17,6 +17,7 @@
 #include "framework/Scripts/Models/SoundSetting.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
+#include "framework/Scripts/Utilities/AudioService/IAudioService.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
 #include "game/Scripts/Blueprints/GameTables.h"
 #include "game/Scripts/GameClasses.h"
@@ -54,6 +55,36 @@ namespace GP = Game::Scripts::Gameplay;
 using Platform::GameObject;
 using Platform::Vector3;
 
+// What the game asked to hear, in order, into the shared journal.
+class RecordingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+public:
+    explicit RecordingAudio(std::vector<std::string>& journal) : journal_(journal) {}
+    void PlaySound(const std::string& name, Platform::AudioSource*) override {
+        journal_.push_back("sound " + name);
+    }
+    void PlaySound(const std::string& name, bool, float, float, bool) override {
+        journal_.push_back("sound " + name);
+    }
+    void StopAllSound() override {}
+    void StopAll() override {}
+    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
+    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
+    void StopPlayList() override {}
+    void SetPlayListTime(float) override {}
+    float GetPlayListTime() override { return 0; }
+    void SetPlayListPitch(float) override {}
+    void SetPlayListLoop(bool) override {}
+    void PausePlayList() override {}
+    void ResumePlayList() override {}
+    bool IsPlayingPlayList() override { return false; }
+    void StopAllPlayList() override {}
+    void PauseEverything() override {}
+    void ResumeEverything() override {}
+
+private:
+    std::vector<std::string>& journal_;
+};
+
 class FigureFixture : public ::testing::Test {
 protected:
     virtual void Configure(Platform::EngineHostOptions&) {}
@@ -69,6 +100,9 @@ protected:
             c.Bind<GP::Skin::SkeletonSkinService>().FromInstance(skins);
             c.Bind<G::UserData::GameProgressData>().FromInstance(progressData);
             c.Bind<G::UserData::GameProgressDataController>().AsCached();
+            c.Unbind<Tovarin::Scripts::Utilities::IAudioService>();
+            c.Bind<Tovarin::Scripts::Utilities::IAudioService>().FromInstance(
+                std::make_shared<RecordingAudio>(journal));
             c.BindInterfacesAndSelfTo<GP::Services::SoundServices>().AsCached();
         });
         Configure(options);
@@ -198,6 +232,7 @@ protected:
     }
 
     Platform::ConsoleCapture console;
+    std::vector<std::string> journal;
     std::shared_ptr<G::UserData::GameDataState> gameDataState =
         std::make_shared<G::UserData::GameDataState>();
     std::shared_ptr<G::Blueprints::MiscParamBlueprint> misc;

@@ -2,9 +2,11 @@
 
 #include <functional>
 
+#include "features/Vesperin/Scripts/Extension/FeatureExtension.h"
 #include "game/Scripts/Gameplay/Behaviour/ValueText.h"
 #include "game/Scripts/Gameplay/Components/LevelComponents.h"
 #include "game/Scripts/Gameplay/Level/LevelScriptHooks.h"
+#include "game/Scripts/Gameplay/Level/RopeCutterPresenter.h"
 #include "game/Scripts/Gameplay/Level/RopeCutterView.h"
 #include "platform/anim/Rope.h"
 #include "platform/anim/SkeletonRagdoll2D.h"
@@ -279,6 +281,18 @@ Task<> SetShockShaderBehaviour::Execute(GameObject*, std::string) {
     return Task<>::CompletedTask();
 }
 
+Task<> CreateRopeBehaviour::Execute(GameObject*, std::string value) {
+    GameObject* rope = GamePlayDataState->Get(SplitValue(value, ':')[0]);
+    auto* view = rope->GetComponent<Level::RopeCutterView>();
+    if (!view)
+        throw Platform::InvalidOperationError("create_rope_presenter: " + rope->Name() +
+                                              " has no RopeCutterView");
+    // The presenter keeps itself alive through its tick until the level is cleared.
+    (void)Vesperin::Scripts::Extension::FeatureExtension::GetOrCreateMvpItem<
+        Level::RopeCutterView, Level::RopeCutterPresenter>(container_, view);
+    return Task<>::CompletedTask();
+}
+
 // --- declarations -------------------------------------------------------------------------
 
 template <class B>
@@ -311,6 +325,9 @@ RP_REGISTRATION(Game, SetAgentFixedJoint) {
 }
 RP_REGISTRATION(Game, SetRopeNodeBehaviour) {
     DeclareFigureBehaviour<SetRopeNodeBehaviour>(registry, "SetRopeNodeBehaviour");
+}
+RP_REGISTRATION(Game, CreateRopeBehaviour) {
+    DeclareFigureBehaviour<CreateRopeBehaviour>(registry, "CreateRopeBehaviour");
 }
 RP_REGISTRATION(Game, SetShockShaderBehaviour) {
     DeclareFigureBehaviour<SetShockShaderBehaviour>(registry, "SetShockShaderBehaviour");

@@ -18,6 +18,7 @@
 //   stickman_fixed_joint       figure ":" bone ":" ox "," oy               after the joint
 //   rope_node_amount           node count (on the source's rope)            at once
 //   set_shock_shader           -                                            at once
+//   create_rope_presenter      rope [":" ...]  (the rope's own RopeCutterView)  at once
 #include <memory>
 #include <string>
 
@@ -73,6 +74,7 @@ RP_FIGURE_BEHAVIOUR(SetAgentDistanceJoint, "stickman_distance_joint")
 RP_FIGURE_BEHAVIOUR(SetAgentFixedJoint, "stickman_fixed_joint")
 RP_FIGURE_BEHAVIOUR(SetRopeNodeBehaviour, "rope_node_amount")
 RP_FIGURE_BEHAVIOUR(SetShockShaderBehaviour, "set_shock_shader")
+RP_FIGURE_BEHAVIOUR(CreateRopeBehaviour, "create_rope_presenter")
 
 #undef RP_FIGURE_BEHAVIOUR
 
