@@ -1,0 +1,171 @@
+// The contact hazard level scripts, each on a small fixture made here beside the real figure.
+#include <gtest/gtest.h>
+
+#include "FigureFixture.h"
+#include "game/Scripts/Gameplay/Level/Scripts/ContactHazardControllers.h"
+#include "game/Scripts/Gameplay/Level/Utils.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace FigureTest {
+namespace {
+
+namespace L = GP::Level;
+
+class ContactHazardTest : public FigureFixture {
+protected:
+    void SetUp() override {
+        FigureFixture::SetUp();
+        Bus().Subscribe<G::Signal::RagdollKilledSignal>(
+            [this](const G::Signal::RagdollKilledSignal&) { ++killed; });
+    }
+    // A static box tagged "explosion", switched off: the blast a script switches on.
+    Platform::BoxCollider2D* Blast(const std::string& name, Vector3 at, Platform::Vector2 size) {
+        auto* go = Prop(name, at, size, {"explosion"});
+        auto* box = go->GetComponent<Platform::BoxCollider2D>();
+        box->SetEnabled(false);
+        return box;
+    }
+    Platform::ParticleSystem* Effect(const std::string& name) {
+        return GameObject::Create(name)->AddComponent<Platform::ParticleSystem>();
+    }
+    int killed = 0;
+};
+
+TEST_F(ContactHazardTest, TheWaterMineBlastsTheFigureForFiveFramesAndKillsItOnce) {
+    auto* figure = BoundFigure({0, -6, 0});
+    Run("add_component_tag", figure, "agent");  // as the level rows tag it
+    ASSERT_TRUE(GP::Level::Utils::IsAgent(Bone("hip")));
+    auto* blast = Blast("MineBlast", {0, -5, 0}, {6, 6});
+    auto* effect = Effect("Boom");
+    auto arm = [&](GameObject* mine) {
+        auto* script = mine->AddComponent<L::WaterMineController>();
+        script->explodeCollider = blast;
+        script->explodeEffect = effect;
+        return script;
+    };
+    // A crate that is not the figure changes nothing.
+    auto* lone = arm(Prop("LoneMine", {8, -7, 0}, {1, 1}, {}, std::nullopt, true));
+    Prop("Crate", {8, -4, 0}, {0.5f, 0.5f}, {}, Platform::RigidbodyType2D::Dynamic);
+    Frames(60);
+    EXPECT_FALSE(lone->exploded);
+    EXPECT_FALSE(blast->Enabled());
+
+    // A mine over the figure.
+    auto* mine =
+        Prop("Mine", Bone("hip")->GetTransform()->Position(), {1, 1}, {}, std::nullopt, true);
+    auto* script = arm(mine);
+    ASSERT_TRUE(RunUntil([&] { return blast->Enabled(); }, 10));
+    EXPECT_TRUE(script->explodeEffect->IsPlaying());
+    EXPECT_FALSE(script->exploded);
+    ASSERT_TRUE(RunUntil([&] { return script->exploded; }, 10));
+    EXPECT_FALSE(blast->Enabled());
+    EXPECT_FALSE(mine->ActiveSelf());
+    Frames(30);
+    EXPECT_EQ(killed, 1);
+}
+
+TEST_F(ContactHazardTest, TheCarExplodesOnlyForTheTaggedFlame) {
+    BoundFigure({0, -6, 0});
+    auto* car = Prop("Car", {5, -6, 0}, {2, 1}, {}, Platform::RigidbodyType2D::Kinematic, true);
+    auto* script = car->AddComponent<L::Level43Controller>();
+    auto* body = Prop("CarBody", {5, -6, 0}, {2, 1});
+    script->carCollider = body->GetComponent<Platform::BoxCollider2D>();
+    script->carRender = body->AddComponent<Platform::SpriteRenderer>();
+    script->explodeCollider = Blast("CarBlast", {2, -5, 0}, {8, 6});
+    auto* lighter =
+        Prop("Lighter", {5, -2, 0}, {0.3f, 0.3f}, {}, Platform::RigidbodyType2D::Kinematic);
+    script->lighter = lighter->GetComponent<Platform::Rigidbody2D>();
+    script->explodeEffect = Effect("CarFire");
+
+    auto* plain = Prop("Flame", {9, -6, 0}, {0.5f, 0.5f}, {"framethrower"},
+                       Platform::RigidbodyType2D::Kinematic);
+    plain->GetTransform()->SetPosition({5, -6, 0});
+    Frames(30);
+    EXPECT_FALSE(script->isExploded);
+    EXPECT_EQ(killed, 0);
+
+    auto* flame = Prop("Flame43", {9, -6, 0}, {0.5f, 0.5f}, {"level43flame"},
+                       Platform::RigidbodyType2D::Kinematic);
+    flame->GetTransform()->SetPosition({5, -6, 0});
+    ASSERT_TRUE(RunUntil([&] { return script->isExploded; }, 10));
+    EXPECT_FALSE(body->ActiveSelf());
+    EXPECT_FALSE(script->carCollider->Enabled());
+    EXPECT_TRUE(script->explodeCollider->Enabled());
+    EXPECT_FALSE(script->lighter->IsKinematic());
+    EXPECT_TRUE(script->explodeEffect->IsPlaying());
+    Frames(30);
+    EXPECT_EQ(killed, 1);
+}
+
+TEST_F(ContactHazardTest, TheSpringKicksEveryEntryAndTheTrapSnapsOnce) {
+    auto* spring =
+        Prop("Spring", {0, -7, 0}, {2, 0.5f}, {}, Platform::RigidbodyType2D::Static, true);
+    auto* script = spring->AddComponent<L::SpringController>();
+    auto* trapBox = Prop("SpringTrap", {0, -9, 0}, {2, 0.5f});
+    script->trapCollider = trapBox->GetComponent<Platform::BoxCollider2D>();
+    script->trapCollider->SetEnabled(false);
+    auto* ball =
+        Prop("Ball", {0, -3, 0}, {0.5f, 0.5f}, {"agent"}, Platform::RigidbodyType2D::Dynamic);
+    auto* body = ball->GetComponent<Platform::Rigidbody2D>();
+    body->mass = 100;  // 15 m/s from each kick: up and back within seconds
+    int kicks = 0;
+    float previous = 0;
+    for (int i = 0; i < 600 && kicks < 2; ++i) {
+        Frames(1);
+        const float vy = body->Velocity().y;
+        if (vy - previous > 10) ++kicks;
+        previous = vy;
+    }
+    EXPECT_EQ(kicks, 2);
+    EXPECT_TRUE(script->isTriggered);
+    EXPECT_TRUE(script->trapCollider->Enabled());
+
+    auto* jaw = GameObject::Create("Jaw");
+    auto* trap = Prop("Trap", {6, -7, 0}, {1, 0.5f});
+    auto* snap = trap->AddComponent<L::Level3Controller>();
+    snap->trap = jaw->GetTransform();
+    Prop("Rock", {6, -4, 0}, {0.5f, 0.5f}, {}, Platform::RigidbodyType2D::Dynamic);
+    ASSERT_TRUE(RunUntil([&] { return snap->isTriggered; }, 120));
+    Seconds(0.3f);
+    EXPECT_NEAR(jaw->GetTransform()->LocalEulerAngles().z, -100.0f, 0.5f);
+}
+
+TEST_F(ContactHazardTest, TheBullChargesAtTheRedClothOnce) {
+    auto* pen = Prop("Pen", {0, 0, 0}, {2, 2}, {}, Platform::RigidbodyType2D::Static, true);
+    auto* script = pen->AddComponent<L::Lv55Controller>();
+    auto* bull = GameObject::Create("Bull");
+    bull->GetTransform()->SetPosition({-6, 0, 0});
+    auto* goal = GameObject::Create("BullGoal");
+    goal->GetTransform()->SetPosition({4, 0, 0});
+    script->bull = bull;
+    script->bullMove = goal->GetTransform();
+    Prop("Cloth", {0, 5, 0}, {0.5f, 0.5f}, {}, Platform::RigidbodyType2D::Dynamic);
+    Seconds(1.0f);
+    EXPECT_FALSE(script->isExploded);  // not the cloth
+    auto* cloth = Prop("KHANDO", {0, 5, 0}, {0.5f, 0.5f}, {}, Platform::RigidbodyType2D::Dynamic);
+    ASSERT_TRUE(RunUntil([&] { return script->isExploded; }, 120));
+    EXPECT_EQ(Lines(Platform::ConsoleLevel::Log, "bulll"), 1u);
+    Seconds(2.1f);
+    EXPECT_NEAR(bull->GetTransform()->Position().x, 4.0f, 1e-3f);
+    (void)cloth;
+}
+
+TEST_F(ContactHazardTest, ThePowerLineElectrifiesTheFirstWaterThatReachesIt) {
+    auto* line = Prop("PowerLine", {5, 0, 0}, {1, 1}, {}, std::nullopt, true);
+    auto* script = line->AddComponent<L::PowerOutController>();
+    auto* dry =
+        Prop("Dry", {5, 3, 0}, {0.5f, 0.5f}, {"draggable"}, Platform::RigidbodyType2D::Dynamic);
+    ASSERT_TRUE(RunUntil([&] { return dry->GetTransform()->Position().y < -1; }, 120));
+    EXPECT_FALSE(script->isPlay);
+    auto* water =
+        Prop("Water", {5, 3, 0}, {0.5f, 0.5f}, {"water"}, Platform::RigidbodyType2D::Dynamic);
+    ASSERT_TRUE(RunUntil([&] { return script->isPlay; }, 120));
+    auto* tags = water->GetComponent<GP::ComponentTag>();
+    EXPECT_TRUE(tags->HasTag("electrocuted"));
+    EXPECT_TRUE(water->ActiveSelf());
+    EXPECT_EQ(dry->GetComponent<GP::ComponentTag>()->HasTag("electrocuted"), false);
+}
+
+}  // namespace
+}  // namespace FigureTest
