@@ -167,7 +167,7 @@ Platform::Task<> GameSceneUIPresenter::SwitchInputOff() {
     Platform::Handle<Platform::GameObject> input(system->GetGameObject());
     input->SetActive(false);
     try {
-        auto wait = Platform::Delay(kInputBlockMs / 1000.0, Platform::ClockKind::Realtime);
+        auto wait = Platform::Delay(kInputBlockMs / 1000.0, Platform::ClockKind::Unscaled);
         co_await wait;
     } catch (const Platform::OperationCanceledError&) {
     }

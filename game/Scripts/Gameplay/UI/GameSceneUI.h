@@ -16,7 +16,7 @@
 // game time never stops without a way back.
 //
 // When the view is ready (once): time scale 1; the UI event system's object off for 500 ms of
-// real time (a touch meant for the screen before does not land on a button); the skip button
+// unscaled time (a touch meant for the screen before does not land on a button); the skip button
 // pulses; the buttons are wired with click records (their object name, this presenter, the
 // view's object name, On). Each opening fills the labels and the bar and asks for the level
 // icons to be preloaded for "1.MainScene" (when the preload signal is declared).

@@ -91,7 +91,9 @@ Platform::Task<> WinPopupPresenter::LoadPicture(std::shared_ptr<Platform::Textur
     if (!record || record->Icon.empty() || !loadImageHelper_) co_return;
     Platform::Handle<WinPopupView> handle(view);
     auto weak = weak_from_this();
-    auto load = loadImageHelper_->LoadLocalSprite(record->Icon);
+    // The helper's load goes on after a wait: it must outlive it, whatever happens to us.
+    std::shared_ptr<LoadImageHelper> helper = loadImageHelper_;
+    auto load = helper->LoadLocalSprite(record->Icon);
     std::shared_ptr<Platform::Sprite> sprite = co_await load;
     // The popup may have closed, or opened again for another picture, in the meantime.
     if (weak.expired() || !handle.Get() || picture != picture_ || !sprite) co_return;
