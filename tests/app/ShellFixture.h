@@ -15,14 +15,17 @@
 #include "app/GameHost.h"
 #include "app/ProgramSetup.h"
 #include "features/Vesperin/Scripts/LocalData/FeatureUserDataManager.h"
+#include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/Quellspan/BlueprintControlFlow/BlueprintReaderManager.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
+#include "game/Scripts/Blueprints/LevelBlueprint.h"
 #include "game/Scripts/Gameplay/States/GameStateMachine.h"
 #include "game/Scripts/Gameplay/States/GameStates.h"
 #include "game/Scripts/Gameplay/States/WinState.h"
 #include "game/Scripts/Gameplay/UI/GameplayScreens.h"
 #include "game/Scripts/UserData/GameDataState.h"
+#include "platform/content/Resources.h"
 #include "platform/core/Console.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
@@ -45,6 +48,8 @@ protected:
     void SetUp() override {
         GameHostOptions options = Platform::EngineHost::ForTests();
         options.offscreen = true;
+        // The framework's statics (table layouts, the director's scene) start afresh per test.
+        options.resets.push_back(Tovarin::Scripts::ResetFrameworkGlobals);
         dir = std::filesystem::temp_directory_path() /
               ("rp-shell-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -61,6 +66,17 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return tables.IsCompleted(); }));
         tables.GetResult();
         pointer = std::make_unique<Platform::ScriptedPointer>(*Platform::PointerInput::Current());
+    }
+
+    // The shipped table has one level; the next-level rules need a second, of Order 2, on the
+    // same prefab.
+    void AddSecondLevel() {
+        auto levels = Get<Game::Scripts::Blueprints::LevelBlueprint>();
+        std::string csv = Platform::Resources::LoadText("BlueprintData/Level").value_or("");
+        if (!csv.empty() && csv.back() != '\n') csv += '\n';
+        csv += "2,,2,levels/level01,,0,,,,,,,,,,,,,,\n";
+        levels->Deserialize(csv);
+        ASSERT_NE(levels->Find("2"), nullptr);
     }
 
     void TearDown() override {
@@ -118,8 +134,9 @@ protected:
                    Top<GUI::GameSceneUIPresenter>()->ScreenView();
         })) << "level "
             << level << " did not start";
-        // The display's own input block (500 ms) ends.
-        Seconds(0.6);
+        // The display's own input block (500 ms) ends and the level's starter rows (which load
+        // and spawn their props on the content worker) are done.
+        Seconds(1.5);
     }
 
     // The centre of the named object of the view on top, in screen pixels.

@@ -77,3 +77,34 @@ TEST_F(WinSequenceTest, TheKillPassesTheLevelBlocksInputZoomsOutThenShowsTheWinP
 
 }  // namespace
 }  // namespace ShellTest
+
+namespace ShellTest {
+namespace {
+
+TEST_F(WinSequenceTest, AStepThatFailsStillGivesInputBackAndTheWinPopupComes) {
+    PlayLevel("1");
+    // The rate check reads the level id as a number; this one is not.
+    Get<Game::Scripts::UserData::GameDataState>()->CurrentLevel = "bonus";
+    ASSERT_TRUE(InputObject()->ActiveSelf());
+    SceneBus().Fire(RagdollKilledSignal{});
+    ASSERT_FALSE(InputObject()->ActiveSelf());
+    ASSERT_TRUE(RunUntil([&] { return Top<GUI::WinPopupPresenter>() != nullptr; }, 400));
+    EXPECT_TRUE(InputObject()->ActiveSelf());
+    EXPECT_NE(Top<GUI::WinPopupPresenter>()->View()->thumbnail.Get(), nullptr);
+}
+
+TEST_F(WinSequenceTest, InputComesBackWhenTheGameLeavesTheLevelDuringTheSequence) {
+    PlayLevel("1");
+    ASSERT_TRUE(InputObject()->ActiveSelf());
+    SceneBus().Fire(RagdollKilledSignal{});
+    Seconds(1);
+    ASSERT_FALSE(InputObject()->ActiveSelf());
+    // The game leaves the level mid-way; the event system is the project's and outlives it.
+    auto home = Get<SceneDirector>()->LoadSingleSceneAsync("1.MainScene");
+    ASSERT_TRUE(RunUntil([&] { return home.IsCompleted(); }));
+    Frames(2);
+    EXPECT_TRUE(InputObject()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace ShellTest

@@ -98,7 +98,7 @@ GameSceneUIPresenter::GameSceneUIPresenter(
     std::shared_ptr<Blueprints::LevelBlueprint> levelBlueprint,
     std::shared_ptr<Services::SoundServices> soundServices, std::shared_ptr<Ads> adsServices,
     std::shared_ptr<Skin::SkeletonSkinService> skinService, std::shared_ptr<Inventory> inventory,
-    std::shared_ptr<LevelData> levelData)
+    std::shared_ptr<LevelData> levelData, std::shared_ptr<UserDataStore> store)
     : BaseScreenPresenterTemplate(signalBus, std::move(queueContext), logService,
                                   std::move(screenManager), std::move(sceneDirector)),
       gameProgress_(std::move(gameProgress)),
@@ -109,7 +109,8 @@ GameSceneUIPresenter::GameSceneUIPresenter(
       skinService_(std::move(skinService)),
       inventory_(std::move(inventory)),
       levelData_(std::move(levelData)),
-      log_(std::move(logService)) {}
+      log_(std::move(logService)),
+      store_(std::move(store)) {}
 
 GameSceneUIPresenter::~GameSceneUIPresenter() {
     for (auto& token : tokens_) SignalBus()->TryUnsubscribe(token);
@@ -262,7 +263,7 @@ void GameSceneUIPresenter::SkipButtonOnClick() {
 void GameSceneUIPresenter::OnSkipGranted() {
     if (levelData_) levelData_->SkipCurrentLevel(0);
     if (gameProgress_ && gameDataState_ && levelBlueprint_)
-        AdvanceCurrentLevel(*gameProgress_, *gameDataState_, *levelBlueprint_);
+        AdvanceCurrentLevel(*gameProgress_, *gameDataState_, *levelBlueprint_, store_.get());
     ReloadCurrentScene().Forget();
 }
 

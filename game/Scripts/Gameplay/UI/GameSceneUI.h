@@ -30,6 +30,7 @@
 #include "features/Vesperin/Scripts/Models/FeatureInventoryDataControllerData.h"
 #include "features/Vesperin/Scripts/Models/FeatureLevelDataControllerData.h"
 #include "features/Vesperin/Scripts/Services/Ads/FeatureAdsServices.h"
+#include "framework/Scripts/Utilities/UserData/IHandleUserDataServices.h"
 #include "game/Scripts/Blueprints/LevelBlueprint.h"
 #include "game/Scripts/Gameplay/Services/SoundServices.h"
 #include "game/Scripts/Gameplay/Skin/SkeletonSkinService.h"
@@ -80,6 +81,7 @@ class GameSceneUIPresenter : public MVP::BaseScreenPresenterTemplate<GameScreenU
 public:
     using QueueContext = Vesperin::Scripts::MVP::Detail::QueueContext;
     using ILogService = Tovarin::Scripts::Utilities::LogService::ILogService;
+    using UserDataStore = Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices;
     using IScreenManager = Tovarin::Scripts::UIModule::ScreenFlow::Managers::IScreenManager;
     using SceneDirector = Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector;
     using Ads = Vesperin::Scripts::Services::FeatureAdsServices;
@@ -91,18 +93,21 @@ public:
         Platform::Optional<UserData::GameDataState>, Platform::Optional<Blueprints::LevelBlueprint>,
         Platform::Optional<Services::SoundServices>, Platform::Optional<Ads>,
         Platform::Optional<Skin::SkeletonSkinService>, Platform::Optional<Inventory>,
-        Platform::Optional<LevelData>>;
+        Platform::Optional<LevelData>, Platform::Optional<UserDataStore>>;
 
-    GameSceneUIPresenter(
-        std::shared_ptr<Platform::SignalBus> signalBus, std::shared_ptr<QueueContext> queueContext,
-        std::shared_ptr<ILogService> logService, std::shared_ptr<IScreenManager> screenManager,
-        std::shared_ptr<SceneDirector> sceneDirector,
-        std::shared_ptr<UserData::GameProgressDataController> gameProgress,
-        std::shared_ptr<UserData::GameDataState> gameDataState,
-        std::shared_ptr<Blueprints::LevelBlueprint> levelBlueprint,
-        std::shared_ptr<Services::SoundServices> soundServices, std::shared_ptr<Ads> adsServices,
-        std::shared_ptr<Skin::SkeletonSkinService> skinService,
-        std::shared_ptr<Inventory> inventory, std::shared_ptr<LevelData> levelData);
+    GameSceneUIPresenter(std::shared_ptr<Platform::SignalBus> signalBus,
+                         std::shared_ptr<QueueContext> queueContext,
+                         std::shared_ptr<ILogService> logService,
+                         std::shared_ptr<IScreenManager> screenManager,
+                         std::shared_ptr<SceneDirector> sceneDirector,
+                         std::shared_ptr<UserData::GameProgressDataController> gameProgress,
+                         std::shared_ptr<UserData::GameDataState> gameDataState,
+                         std::shared_ptr<Blueprints::LevelBlueprint> levelBlueprint,
+                         std::shared_ptr<Services::SoundServices> soundServices,
+                         std::shared_ptr<Ads> adsServices,
+                         std::shared_ptr<Skin::SkeletonSkinService> skinService,
+                         std::shared_ptr<Inventory> inventory, std::shared_ptr<LevelData> levelData,
+                         std::shared_ptr<UserDataStore> store = nullptr);
     ~GameSceneUIPresenter() override;
 
     void Initialize() override;
@@ -139,6 +144,7 @@ private:
     std::shared_ptr<Inventory> inventory_;
     std::shared_ptr<LevelData> levelData_;
     std::shared_ptr<ILogService> log_;
+    std::shared_ptr<UserDataStore> store_;
     std::vector<Platform::SignalToken> tokens_;
     Platform::Tween skipPulse_;
     Platform::Tween fade_;

@@ -50,7 +50,8 @@ WinPopupPresenter::WinPopupPresenter(
     std::shared_ptr<UserData::GameProgressDataController> gameProgress,
     std::shared_ptr<UserData::GameDataState> gameDataState,
     std::shared_ptr<Blueprints::LevelBlueprint> levelBlueprint,
-    std::shared_ptr<LoadImageHelper> loadImageHelper, std::shared_ptr<Ads> adsServices)
+    std::shared_ptr<LoadImageHelper> loadImageHelper, std::shared_ptr<Ads> adsServices,
+    std::shared_ptr<UserDataStore> store)
     : BasePopupPresenterTemplate(std::move(signalBus), std::move(screenManager),
                                  std::move(sceneDirector), logService),
       soundServices_(std::move(soundServices)),
@@ -59,7 +60,8 @@ WinPopupPresenter::WinPopupPresenter(
       levelBlueprint_(std::move(levelBlueprint)),
       loadImageHelper_(std::move(loadImageHelper)),
       adsServices_(std::move(adsServices)),
-      log_(std::move(logService)) {}
+      log_(std::move(logService)),
+      store_(std::move(store)) {}
 
 Platform::Task<> WinPopupPresenter::BindData(WinPopupModel model) {
     hasNewSkin_ = model.HasNewSkin;
@@ -139,7 +141,7 @@ void WinPopupPresenter::NextLevelOnClick() {
 
 void WinPopupPresenter::AdvanceAndGoOn() {
     if (gameProgress_ && gameDataState_ && levelBlueprint_)
-        AdvanceCurrentLevel(*gameProgress_, *gameDataState_, *levelBlueprint_);
+        AdvanceCurrentLevel(*gameProgress_, *gameDataState_, *levelBlueprint_, store_.get());
     if (hasNewSkin_)
         CloseViewAsync().Forget();
     else

@@ -19,6 +19,7 @@
 #include "features/Vesperin/Scripts/MVP/FeatureButtonView.h"
 #include "features/Vesperin/Scripts/Services/Ads/FeatureAdsServices.h"
 #include "framework/Scripts/UIModule/Utilities/LoadImage/LoadImageHelper.h"
+#include "framework/Scripts/Utilities/UserData/IHandleUserDataServices.h"
 #include "game/Scripts/Blueprints/LevelBlueprint.h"
 #include "game/Scripts/Gameplay/Services/SoundServices.h"
 #include "game/Scripts/MVP/GamePresenterTemplates.h"
@@ -64,6 +65,7 @@ protected:
 class WinPopupPresenter : public MVP::BasePopupPresenterTemplate<WinPopupView, WinPopupModel> {
 public:
     using ILogService = Tovarin::Scripts::Utilities::LogService::ILogService;
+    using UserDataStore = Tovarin::Scripts::Utilities::UserData::IHandleUserDataServices;
     using IScreenManager = Tovarin::Scripts::UIModule::ScreenFlow::Managers::IScreenManager;
     using SceneDirector = Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector;
     using LoadImageHelper = Tovarin::Scripts::UIModule::Utilities::LoadImage::LoadImageHelper;
@@ -74,7 +76,8 @@ public:
                        Platform::Optional<UserData::GameProgressDataController>,
                        Platform::Optional<UserData::GameDataState>,
                        Platform::Optional<Blueprints::LevelBlueprint>,
-                       Platform::Optional<LoadImageHelper>, Platform::Optional<Ads>>;
+                       Platform::Optional<LoadImageHelper>, Platform::Optional<Ads>,
+                       Platform::Optional<UserDataStore>>;
 
     WinPopupPresenter(std::shared_ptr<Platform::SignalBus> signalBus,
                       std::shared_ptr<IScreenManager> screenManager,
@@ -85,7 +88,8 @@ public:
                       std::shared_ptr<UserData::GameDataState> gameDataState,
                       std::shared_ptr<Blueprints::LevelBlueprint> levelBlueprint,
                       std::shared_ptr<LoadImageHelper> loadImageHelper,
-                      std::shared_ptr<Ads> adsServices);
+                      std::shared_ptr<Ads> adsServices,
+                      std::shared_ptr<UserDataStore> store = nullptr);
 
     using BasePopupPresenterTemplate::BindData;
     Platform::Task<> BindData(WinPopupModel model) override;
@@ -113,6 +117,7 @@ private:
     std::shared_ptr<LoadImageHelper> loadImageHelper_;
     std::shared_ptr<Ads> adsServices_;
     std::shared_ptr<ILogService> log_;
+    std::shared_ptr<UserDataStore> store_;
     bool hasNewSkin_ = false;
     int picture_ = 0;
 };

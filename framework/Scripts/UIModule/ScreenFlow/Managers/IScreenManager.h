@@ -92,7 +92,9 @@ public:
             co_return nullptr;
         }
         p->SetViewParent(RootOf(*p));
-        co_await p->OpenView(std::move(model));
+        // Named first: the moved model must not live inside the co_await expression.
+        auto open = p->OpenView(std::move(model));
+        co_await open;
         co_return p;
     }
 

@@ -55,7 +55,9 @@ public:
     Platform::Task<> OpenViewAsync() override {
         auto keep = this->Self();
         if (Model) {
-            co_await BindData(*Model);
+            // Named first: the model copy must not live inside the co_await expression.
+            auto bind = BindData(*Model);
+            co_await bind;
         } else if (logService) {
             logService->Warning(::UIModule::ScreenFlow::ScreenHelper::SimpleName(typeid(*this)) +
                                 " don't have Model!!!");
