@@ -24,6 +24,19 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
                 error = "--frames needs a non-negative number";
                 return std::nullopt;
             }
+        } else if (a == "--level") {
+            std::string v = value(i);
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.level);
+            if (v.empty() || ec != std::errc() || p != v.data() + v.size() || out.level <= 0) {
+                error = "--level needs a level number from 1";
+                return std::nullopt;
+            }
+        } else if (a == "--replay") {
+            out.replay = value(i);
+            if (out.replay.empty()) {
+                error = "--replay needs a file name";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir" || a == "--png" || a == "--content") {
             std::string v = value(i);
             if (v.empty()) {
@@ -36,6 +49,10 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
             return std::nullopt;
         }
     }
+    if (!out.replay.empty() && out.level == 0) {
+        error = "--replay needs --level";
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -47,6 +64,9 @@ const char* Usage() {
            "  --data-dir DIR    saved data folder (default $XDG_DATA_HOME/ragdoll-puzzle)\n"
            "  --content DIR     content folder (default: the content folder beside the\n"
            "                    program or above it)\n"
+           "  --level N         play level N from the gameplay scene (headless: seeded with N)\n"
+           "  --replay FILE     with --level: feed this solution; exit 0 on the kill by its\n"
+           "                    frame limit, 1 otherwise\n"
            "  -h, --help        this list\n";
 }
 

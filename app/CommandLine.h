@@ -13,6 +13,8 @@ struct CommandLine {
     std::string dataDir;     // empty: the storage layer's default folder
     std::string png;         // write the last frame here
     std::string contentDir;  // empty: the content folder found beside the program
+    int level = 0;           // > 0: play this level straight from the gameplay scene
+    std::string replay;      // with --level: the solution file to feed in
 };
 
 // The arguments after the program name. On a bad argument: nullopt, and `error` says why.

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/LevelReplay.h"
 #include "app/ProgramSetup.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/Texture2D.h"
@@ -15,6 +16,44 @@ namespace {
 
 // Headless runs draw through the null backend, or off-screen when the last frame is wanted as a
 // PNG (--png); the window runs on the real clock.
+// Writes the last frame drawn to --png; false (with a message) when it cannot.
+bool SavePng(GameHost& host, const std::string& file) {
+    try {
+        if (!host.Sdl()) throw std::runtime_error("no pixels to save on this renderer");
+        host.Sdl()->ReadPixels()->SavePng(file);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
+        return false;
+    }
+}
+
+// --level: the level straight from the gameplay scene, with a solution (--replay) or with no
+// input. Exit 0 when the solution kills by its limit, or when the figure survives no input.
+int PlayLevel(GameHost& host, const RagdollPuzzle::CommandLine& opt) {
+    RagdollPuzzle::Solution solution;
+    const bool replay = !opt.replay.empty();
+    RagdollPuzzle::LevelPlayResult result;
+    try {
+        if (replay) solution = RagdollPuzzle::LoadSolution(opt.replay);
+        long frames = opt.frames < 0 ? 600 : opt.frames;
+        result = RagdollPuzzle::PlayLevel(host, opt.level, replay ? &solution : nullptr, frames);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ragdoll-puzzle: level %d: %s\n", opt.level, e.what());
+        return 1;
+    }
+    bool pass = false;
+    if (!result.started)
+        std::printf("level %d: did not load\n", opt.level);
+    else if (result.killed)
+        std::printf("level %d: killed at frame %ld\n", opt.level, result.killFrame);
+    else
+        std::printf("level %d: not killed by frame %ld\n", opt.level, result.frameReached);
+    if (result.started) pass = replay ? result.killed : !result.killed;
+    if (!opt.png.empty() && !SavePng(host, opt.png)) return 1;
+    return pass ? 0 : 1;
+}
+
 int Run(const RagdollPuzzle::CommandLine& opt) {
     GameHostOptions hostOptions;
     hostOptions.headless = opt.headless;
@@ -33,6 +72,7 @@ int Run(const RagdollPuzzle::CommandLine& opt) {
     try {
         host = std::make_unique<GameHost>(hostOptions);
         RagdollPuzzle::InstallProgram(*host);
+        if (opt.level > 0) return PlayLevel(*host, opt);
         RagdollPuzzle::StartProgram(*host);
         RagdollPuzzle::PlaceDeveloperConsole();
     } catch (const std::exception& e) {
@@ -44,15 +84,7 @@ int Run(const RagdollPuzzle::CommandLine& opt) {
     if (opt.headless)
         std::printf("ran %ld frames (%.3f s virtual)\n", host->App().FrameCount(),
                     host->App().UnscaledTime());
-    if (!opt.png.empty()) {
-        try {
-            if (!host->Sdl()) throw std::runtime_error("no pixels to save on this renderer");
-            host->Sdl()->ReadPixels()->SavePng(opt.png);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "ragdoll-puzzle: %s\n", e.what());
-            return 1;
-        }
-    }
+    if (!opt.png.empty() && !SavePng(*host, opt.png)) return 1;
     return code;
 }
 

@@ -27,6 +27,12 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
     EXPECT_EQ(opt->png, "out.png");
     EXPECT_EQ(opt->dataDir, "d");
     EXPECT_EQ(opt->contentDir, "c");
+    EXPECT_EQ(opt->level, 0);
+
+    auto replay = Parse({"--headless", "--level", "12", "--replay", "s.json"});
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->level, 12);
+    EXPECT_EQ(replay->replay, "s.json");
 
     for (const char* flag : {"--help", "-h"}) {
         auto help = Parse({"--headless", flag});
@@ -34,8 +40,8 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
         EXPECT_TRUE(help->help) << flag;
     }
     const std::string usage = RagdollPuzzle::Usage();
-    for (const char* option :
-         {"--headless", "--frames", "--png", "--data-dir", "--content", "--help"}) {
+    for (const char* option : {"--headless", "--frames", "--png", "--data-dir", "--content",
+                               "--level", "--replay", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -53,6 +59,10 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
         {{"--png"}, "--png needs a file name"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--content"}, "--content needs a folder"},
+        {{"--level", "0"}, "--level needs a level number from 1"},
+        {{"--level", "two"}, "--level needs a level number from 1"},
+        {{"--level", "1", "--replay"}, "--replay needs a file name"},
+        {{"--replay", "s.json"}, "--replay needs --level"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -1,0 +1,236 @@
+#include "app/LevelReplay.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/ProgramSetup.h"
+#include "game/Scripts/Gameplay/GameConstants.h"
+#include "game/Scripts/Gameplay/GamePlayDataState.h"
+#include "game/Scripts/Signal/GameplaySignals.h"
+#include "game/Scripts/UserData/GameDataState.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Json.h"
+#include "platform/core/Random.h"
+#include "platform/di/DiContainer.h"
+#include "platform/di/SignalBus.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ProjectContext.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/host/EngineHost.h"
+#include "platform/input/PointerInput.h"
+#include "platform/render/Camera.h"
+
+namespace RagdollPuzzle {
+
+namespace {
+
+constexpr long kTapFrames = 3;
+// A start that has not reached the home screen, or a level that has not reported itself loaded,
+// by then is given up.
+constexpr long kStartFrames = 3000;
+
+[[noreturn]] void Bad(const std::string& why) {
+    throw Platform::FormatError("solution: " + why);
+}
+
+std::variant<Platform::Vector2, std::string> ParsePoint(const Platform::Json& p) {
+    if (p.is_string()) {
+        std::string s = p.get<std::string>();
+        if (s == "hip") return s;
+        if (s.size() > 1 && s[0] == '@') return s.substr(1);
+        Bad("point '" + s + "' is neither \"@Id\" nor \"hip\"");
+    }
+    if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
+        return Platform::Vector2{p[0].get<float>(), p[1].get<float>()};
+    Bad("a point is [x, y], \"@Id\" or \"hip\"");
+}
+
+}  // namespace
+
+long SolutionInput::ReleaseFrame() const {
+    if (kind == Kind::Tap) return frames.front() + kTapFrames;
+    return std::max(holdTo, frames.back());
+}
+
+Solution ParseSolution(const Platform::Json& json) {
+    if (!json.is_object()) Bad("not an object");
+    Solution out;
+    if (!json.contains("level") || !json["level"].is_number_integer()) Bad("no \"level\" number");
+    if (!json.contains("killBy") || !json["killBy"].is_number_integer()) Bad("no \"killBy\" frame");
+    out.level = json["level"].get<int>();
+    out.killBy = json["killBy"].get<long>();
+    if (out.level <= 0 || out.killBy <= 0) Bad("\"level\" and \"killBy\" must be positive");
+    if (json.contains("inputs") && !json["inputs"].is_array()) Bad("\"inputs\" is not a list");
+    long busyUntil = -1;
+    for (const auto& in : json.value("inputs", Platform::Json::array())) {
+        SolutionInput input;
+        std::string kind = in.value("kind", "");
+        if (kind == "tap")
+            input.kind = SolutionInput::Kind::Tap;
+        else if (kind == "drag")
+            input.kind = SolutionInput::Kind::Drag;
+        else if (kind == "swipe")
+            input.kind = SolutionInput::Kind::Swipe;
+        else
+            Bad("unknown input kind '" + kind + "'");
+        if (!in.contains("points") || !in["points"].is_array() || !in.contains("frames") ||
+            !in["frames"].is_array())
+            Bad(kind + " needs \"points\" and \"frames\" lists");
+        for (const auto& p : in["points"]) input.points.push_back(ParsePoint(p));
+        for (const auto& f : in["frames"]) {
+            if (!f.is_number_integer()) Bad("a frame is a whole number");
+            input.frames.push_back(f.get<long>());
+        }
+        const std::size_t want = input.kind == SolutionInput::Kind::Tap ? 1 : input.points.size();
+        if (input.points.empty() || input.frames.size() != want ||
+            (input.kind != SolutionInput::Kind::Tap && input.points.size() < 2))
+            Bad(kind + ": a tap has one point and frame, a drag two or more of each");
+        for (std::size_t i = 0; i < input.frames.size(); ++i)
+            if (input.frames[i] < 1 || (i > 0 && input.frames[i] <= input.frames[i - 1]))
+                Bad(kind + ": frames must start after frame 0 and rise");
+        if (in.contains("holdTo")) {
+            if (!in["holdTo"].is_number_integer()) Bad("\"holdTo\" is a frame");
+            input.holdTo = in["holdTo"].get<long>();
+        }
+        // One pointer: an input starts after the previous one has been released.
+        if (input.frames.front() <= busyUntil) Bad(kind + " starts before the last input ended");
+        busyUntil = input.ReleaseFrame();
+        out.inputs.push_back(std::move(input));
+    }
+    return out;
+}
+
+Solution LoadSolution(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw Platform::FormatError("solution: cannot read '" + file.string() + "'");
+    std::stringstream text;
+    text << in.rdbuf();
+    Platform::Json json = Platform::Json::parse(text.str(), nullptr, false);
+    if (json.is_discarded())
+        throw Platform::FormatError("solution: '" + file.string() + "' is not JSON");
+    return ParseSolution(json);
+}
+
+namespace {
+
+// Feeds the solution's inputs frame by frame.
+class Feeder {
+public:
+    Feeder(const Solution& solution, Game::Scripts::Gameplay::GamePlayDataState& ids)
+        : solution_(solution), ids_(ids), pointer_(*Platform::PointerInput::Current()) {}
+
+    // Before frame `f` runs. Every point is taken where it is at the press.
+    void Before(long f) {
+        for (const auto& input : solution_.inputs) {
+            const long first = input.frames.front();
+            if (f < first || f > input.ReleaseFrame()) continue;
+            if (f == first) {
+                points_.clear();
+                for (const auto& p : input.points) points_.push_back(World(p));
+                pointer_.Press(Screen(points_.front()));
+            } else if (input.kind != SolutionInput::Kind::Tap && f <= input.frames.back()) {
+                std::size_t i = 0;
+                while (input.frames[i + 1] < f) ++i;
+                const float t = static_cast<float>(f - input.frames[i]) /
+                                static_cast<float>(input.frames[i + 1] - input.frames[i]);
+                const Platform::Vector2 a = points_[i], b = points_[i + 1];
+                pointer_.MoveTo(Screen({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}));
+            }
+            if (f == input.ReleaseFrame()) pointer_.Release();
+        }
+    }
+
+private:
+    Platform::Vector2 World(const std::variant<Platform::Vector2, std::string>& point) const {
+        if (const auto* at = std::get_if<Platform::Vector2>(&point)) return *at;
+        const auto& id = std::get<std::string>(point);
+        const bool hip = id == "hip";
+        Platform::GameObject* go = ids_.Find(hip ? "Stickman" : id);
+        if (!go) throw Platform::FormatError("solution: the level has no object '" + id + "'");
+        // The rag-doll's bones are children of the figure; the hip bone is where the figure is.
+        if (hip)
+            if (auto* bone = go->GetTransform()->Find("hip")) go = bone->GetGameObject();
+        auto p = go->GetTransform()->Position();
+        return {p.x, p.y};
+    }
+    static Platform::Vector2 Screen(Platform::Vector2 world) {
+        // The gameplay scene draws through its one (UI) camera.
+        Platform::Camera* camera = Platform::Camera::Main();
+        if (!camera && !Platform::Camera::AllCameras().empty())
+            camera = Platform::Camera::AllCameras().front();
+        if (!camera) throw Platform::InvalidOperationError("no camera to aim the pointer with");
+        auto s = camera->WorldToScreenPoint({world.x, world.y, 0});
+        return {s.x, s.y};
+    }
+
+    const Solution& solution_;
+    Game::Scripts::Gameplay::GamePlayDataState& ids_;
+    Platform::ScriptedPointer pointer_;
+    std::vector<Platform::Vector2> points_;
+};
+
+}  // namespace
+
+LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
+                          long frames) {
+    LevelPlayResult result;
+    // The way a player comes: the start (tables, saved data) up to the home screen.
+    StartProgram(host);
+    auto inMainScene = [&host] {
+        Platform::Scene* active = host.App().Scenes().GetActiveScene();
+        return active && active->Name() == Game::Scripts::Gameplay::GameConstants::Main;
+    };
+    for (long f = 0; f < kStartFrames && !inMainScene(); ++f) host.RunFrames(1);
+    if (!inMainScene())
+        throw Platform::InvalidOperationError("the start did not reach the main scene");
+    // Until the home screen is up (or a few frames, while the main scene has none).
+    for (long f = 0; f < kStartFrames && !IsMainSceneInteractive(host) && f < 30; ++f)
+        host.RunFrames(1);
+    Platform::Random::InitState(static_cast<std::uint32_t>(level));
+    host.Container().Resolve<Game::Scripts::UserData::GameDataState>()->CurrentLevel =
+        std::to_string(level);
+    Platform::Scene* scene =
+        host.App().Scenes().LoadScene(Game::Scripts::Gameplay::GameConstants::Gameplay);
+    Platform::DiContainer* container = scene ? host.Project().SceneContainer(*scene) : nullptr;
+    if (!container) throw Platform::InvalidOperationError("the gameplay scene did not load");
+    auto bus = container->Resolve<Platform::SignalBus>();
+    long frame = -1;  // -1 until the load frame
+    bool loaded = false;
+    auto loadToken =
+        bus->Subscribe<Game::Scripts::Signal::LoadGameCompleteSignal>([&] { loaded = true; });
+    auto killToken = bus->Subscribe<Game::Scripts::Signal::RagdollKilledSignal>([&] {
+        if (!result.killed) {
+            result.killed = true;
+            result.killFrame = std::max(frame, 0L);
+        }
+    });
+    for (long f = 0; f < kStartFrames && !loaded; ++f) host.RunFrames(1);
+    if (!loaded) {
+        bus->TryUnsubscribe(loadToken);
+        bus->TryUnsubscribe(killToken);
+        return result;
+    }
+    result.started = true;
+    frame = 0;
+    result.frameReached = 0;
+    std::unique_ptr<Feeder> feeder;
+    if (solution)
+        feeder = std::make_unique<Feeder>(
+            *solution, *container->Resolve<Game::Scripts::Gameplay::GamePlayDataState>());
+    const long limit = solution ? solution->killBy : frames;
+    while (!result.killed && frame < limit) {
+        ++frame;
+        if (feeder) feeder->Before(frame);
+        host.RunFrames(1);
+        result.frameReached = frame;
+    }
+    bus->TryUnsubscribe(loadToken);
+    bus->TryUnsubscribe(killToken);
+    return result;
+}
+
+}  // namespace RagdollPuzzle

@@ -1,0 +1,64 @@
+#pragma once
+// Plays one level straight from the gameplay scene, on the host's clock, optionally feeding a
+// recorded solution through the scripted pointer.
+//
+// A solution file (content/Solutions/levelNN.json):
+//   {"level": 1, "killBy": 100, "inputs": [
+//     {"kind": "drag", "points": ["@SpikeBall", [2.5, -4.5]], "frames": [40, 90]},
+//     {"kind": "tap", "points": ["@Button"], "frames": [120]}]}
+// Frame 0 is the frame in which the level reports itself loaded. A point is [x, y] in the world,
+// "@Id" (the position of the object with that level id at the press) or "hip" (the
+// figure's hip bone, or its root before the rag-doll is built). A tap presses at its frame and
+// releases three frames later; a drag or swipe presses at its first point and frame, moves in
+// straight lines through the later points by their frames and releases at the last one, or at
+// "holdTo" after standing still.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/JsonFwd.h"
+#include "platform/engine/Math.h"
+
+namespace Platform {
+class EngineHost;
+}
+
+namespace RagdollPuzzle {
+
+struct SolutionInput {
+    enum class Kind { Tap, Drag, Swipe };
+    Kind kind = Kind::Tap;
+    // A world point, an object id ("@Id" without the '@') or "hip" (the figure's hip bone).
+    std::vector<std::variant<Platform::Vector2, std::string>> points;
+    std::vector<long> frames;  // one per point, rising
+    long holdTo = -1;          // drags: release here instead of at the last frame
+    long ReleaseFrame() const;
+};
+
+struct Solution {
+    int level = 0;
+    long killBy = 0;
+    std::vector<SolutionInput> inputs;
+};
+
+// Throws Platform::FormatError naming what is wrong.
+Solution ParseSolution(const Platform::Json& json);
+Solution LoadSolution(const std::filesystem::path& file);
+
+struct LevelPlayResult {
+    bool started = false;  // the level reported itself loaded
+    bool killed = false;
+    long killFrame = -1;     // counted from the load frame
+    long frameReached = -1;  // the last frame played, counted from the load frame
+};
+
+// Starts the program and waits for the main scene; then seeds the generator with the level
+// number, makes it the current level and loads the gameplay scene, and plays until the kill, or
+// `frames` frames after the load (a solution's own limit when one is given). The host must be
+// installed (InstallProgram), not started.
+LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
+                          long frames);
+
+}  // namespace RagdollPuzzle
