@@ -1,5 +1,8 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Console.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/RectTransform.h"
@@ -75,10 +78,39 @@ void Image::Geometry(Rect& local, Rect& uv) const {
     }
 }
 
+const Texture2D* Image::DrawTexture() const {
+    if (!sprite_) return nullptr;
+    const Texture2D* source = sprite_->Texture().get();
+    const float amount =
+        material_ ? Mathf::Clamp01(std::max(material_->GetFloat(Material::kGrayscaleAmount),
+                                            material_->GetFloat(Material::kGrayScale)))
+                  : 0.0f;
+    if (amount <= 0) return source;
+    if (!grey_ || greyOf_ != source->Id() || greyVersion_ != source->Version() ||
+        greyAmount_ != amount) {
+        const auto& in = source->Pixels();
+        std::vector<std::uint8_t> out(in.size());
+        for (std::size_t i = 0; i + 3 < in.size(); i += 4) {
+            const float lum = 0.299f * in[i] + 0.587f * in[i + 1] + 0.114f * in[i + 2];
+            for (int c = 0; c < 3; ++c)
+                out[i + c] =
+                    static_cast<std::uint8_t>(in[i + c] + (lum - in[i + c]) * amount + 0.5f);
+            out[i + 3] = in[i + 3];
+        }
+        grey_ = Texture2D::FromPixels(source->Width(), source->Height(), out);
+        greyOf_ = source->Id();
+        greyVersion_ = source->Version();
+        greyAmount_ = amount;
+    }
+    return grey_.get();
+}
+
 void Image::Draw(const UiDrawContext& ctx) const {
     Rect local, uv;
     Geometry(local, uv);
-    ctx.DrawQuad(local, DrawColor(ctx.alpha), sprite_ ? sprite_->Texture().get() : nullptr, uv);
+    Color c = DrawColor(ctx.alpha);
+    if (material_) c = c * material_->color;
+    ctx.DrawQuad(local, c, DrawTexture(), uv);
 }
 
 float Image::PreferredWidth() const {
