@@ -18,6 +18,7 @@
 #include "game/Scripts/Gameplay/States/GameStateMachine.h"
 #include "game/Scripts/Scene/LoadingScreenPresenter.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
+#include "game/Scripts/UI/MainScreenPresenter.h"
 #include "game/Scripts/UserData/GameProgressDataController.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/SignalBus.h"
@@ -52,7 +53,8 @@ void LoadingSceneInstaller::Install(Platform::DiContainer& container, Platform::
 
 void MainSceneInstaller::Install(Platform::DiContainer& container, Platform::Scene& scene) {
     BaseSceneInstallerTemplate::InstallBase(container, scene);
-    // The home screen binds here as the scene's first screen (made at once, its data not bound).
+    Tovarin::Scripts::UIModule::Utilities::ExtensionMethod::InitScreenManually<
+        UI::MainScreenPresenter>(container, false);
 }
 
 void GameplayInstaller::Install(Platform::DiContainer& container, Platform::Scene& scene) {

@@ -52,6 +52,9 @@ Platform::Task<> MainScreenPresenter::BindData() {
         Wire(view->showList.Get(), "show list", &MainScreenPresenter::OnShowList);
         Wire(view->shop.Get(), "Skins", &MainScreenPresenter::OnShop);
     }
+    if (featureAdsServices_)
+        featureAdsServices_->CheckToShowCollapseOrMRect<MainScreenPresenter>(
+            Core::AdsServices::AdViewPosition::BottomCenter);
     return Platform::Task<>::CompletedTask();
 }
 
@@ -97,6 +100,7 @@ Platform::Task<> MainScreenPresenter::LoadLevelPicture() {
 void MainScreenPresenter::OnPlay() {
     if (starting_) return;
     starting_ = true;
+    if (featureAdsServices_) featureAdsServices_->HideCollapsibleBannerAd();
     gameDataState_->CurrentLevel = progress_->Data->CurrentLevel;
     [](MainScreenPresenter* self, AliveToken alive) -> Platform::Task<> {
         auto load = self->OpenScene(Gameplay::GameConstants::Gameplay, true);
@@ -111,18 +115,21 @@ void MainScreenPresenter::OnPlay() {
 }
 
 void MainScreenPresenter::OnShowList() {
+    if (featureAdsServices_) featureAdsServices_->HideCollapsibleBannerAd();
     AfterInterstitial(featureAdsServices_, "btn_level_list_home", [this, alive = alive_] {
         if (*alive) OpenScreen<RagDollMainScreenPresenter>().Forget();
     });
 }
 
 void MainScreenPresenter::OnSetting() {
+    if (featureAdsServices_) featureAdsServices_->HideCollapsibleBannerAd();
     AfterInterstitial(featureAdsServices_, "btn_setting", [this, alive = alive_] {
         if (*alive) NotThereYet("SettingPopupPresenter");
     });
 }
 
 void MainScreenPresenter::OnMission() {
+    if (featureAdsServices_) featureAdsServices_->HideCollapsibleBannerAd();
     AfterInterstitial(featureAdsServices_, "btn_mission", [this, alive = alive_] {
         if (*alive) NotThereYet("DailyQuestPresenter");
     });

@@ -11,9 +11,11 @@
 //   setting    interstitial "btn_setting", then the settings popup
 //   mission    interstitial "btn_mission", then the daily quests
 //   shop       the skin shop
-// Screens that do not exist yet are logged and nothing opens. The picture: the stored level's
-// Icon (a missing one is logged and shows the fallback picture), "level N" with its Order, and
-// its scene object preloaded for "2.Gameplay". Main thread only.
+// Before each of the first four the collapsible banner hides; binding asks for the collapsible
+// banner or an MREC at the bottom centre. Screens that do not exist yet are logged and nothing
+// opens. The picture: the stored level's Icon (a missing one is logged and shows the fallback
+// picture), "level N" with its Order, and its scene object preloaded for "2.Gameplay". Main thread
+// only.
 #include <memory>
 #include <string>
 

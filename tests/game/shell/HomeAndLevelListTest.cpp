@@ -188,8 +188,8 @@ TEST_F(HomeAndLevelListTest, ATapOnAnUnlockedCellStartsThatLevelAndALockedOneDoe
     EXPECT_EQ(list->CurrentTab(), 1) << "level 9's page";
     Frames(10);
 
-    Tap(CellOfLevel(*list, "8"));
-    EXPECT_EQ(gameDataState->CurrentLevel, "8");
+    Tap(CellOfLevel(*list, "7"));
+    EXPECT_EQ(gameDataState->CurrentLevel, "7");
     EXPECT_THAT(sceneLoads, ElementsAre("2.Gameplay"));
     EXPECT_EQ(std::count(ads->asked.begin(), ads->asked.end(), "rewarded:unlock_level"), 2);
 }
