@@ -411,6 +411,8 @@ TEST_F(BehaviourCatalogueTest, ChangeSpriteAnimFlipsTwoSpritesEvery200Ms) {
     auto* sign = Prop("Sign", {0, 0, 0});
     auto* renderer = sign->AddComponent<Platform::SpriteRenderer>();
     Run("change_sprite_anim", sign, "Sprites/Open,Sprites/Shut");
+    // Both sprites load on the content worker before the first one is shown.
+    ASSERT_TRUE(RunUntil([&] { return renderer->GetSprite() != nullptr; }));
     std::vector<const Platform::Sprite*> seen;
     for (int i = 0; i < 60; ++i) {
         Frames(1);

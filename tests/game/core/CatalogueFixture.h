@@ -153,6 +153,15 @@ protected:
     }
 
     void Frames(int n) { host->RunFrames(n); }
+    // Frames until `done` holds, at most `maxFrames`; the content worker gets the processor
+    // between frames, however slow a loaded machine makes it.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 100000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            Frames(1);
+            std::this_thread::yield();
+        }
+        return done();
+    }
     // Frames until `seconds` of scaled game time have passed.
     void Seconds(float seconds) {
         const float end = Platform::Time::TimeSinceStart() + seconds;

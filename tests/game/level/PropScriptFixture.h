@@ -100,16 +100,6 @@ protected:
     }
     GameObject* Object(const std::string& id) { return PlayState()->Get(id); }
 
-    // Runs frames until `done` holds, at most `maxFrames`; the content worker gets the
-    // processor between frames.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            Frames(1);
-            std::this_thread::yield();
-        }
-        return done();
-    }
-
     // Makes the object `id` a stand-in bone tagged "agent".
     StandInBone* Agent(const std::string& id) {
         Run("add_component_tag", Object(id), "agent");
