@@ -1,8 +1,5 @@
 #include "game/Scripts/Gameplay/Level/Scripts/Lv33Controller.h"
 
-#include <functional>
-
-#include "game/Scripts/Gameplay/Level/Scripts/PropActions.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "platform/async/Awaitables.h"
 #include "platform/core/ClassDeclaration.h"
@@ -15,44 +12,21 @@
 namespace Game::Scripts::Gameplay::Level {
 
 Lv33Controller::Lv33Controller(const Lv33Controller& other)
-    : BaseLevelController(other),
+    : SpritePropController(other),
       idleSpritePath(other.idleSpritePath),
       attackSpritePath(other.attackSpritePath),
       spriteRenderer(other.spriteRenderer) {}
 
-void Lv33Controller::InjectFrom(Platform::DiContainer& container) {
-    BaseLevelController::InjectFrom(container);
-    signalBus = container.TryResolve<Platform::SignalBus>();
-    gameAssets = container.TryResolve<Tovarin::Scripts::AssetLibrary::IGameAssets>();
+SpritePropController::SpriteSlots Lv33Controller::Sprites() {
+    return {idleSpritePath, idleSprite, attackSpritePath, attackSprite};
 }
 
-void Lv33Controller::Start() {
-    Begin().Forget();
+std::vector<Platform::SignalToken> Lv33Controller::Listen() {
+    return {signalBus->Subscribe<Signal::RagdollKilledSignal>(
+        [this](const Signal::RagdollKilledSignal&) { OnRagdollKilled(); })};
 }
 
-Platform::Task<> Lv33Controller::Begin() {
-    Platform::Handle<Lv33Controller> self(this);
-    auto token = DestroyToken();
-    std::function<bool()> injected = [self] {
-        auto* s = self.Get();
-        return !s || (s->signalBus && s->gameAssets);
-    };
-    auto wait = Platform::WaitUntil(injected, token);
-    co_await wait;
-    if (!self.Get()) co_return;
-    if (!subscribed_) {
-        killedToken_ = signalBus->Subscribe<Signal::RagdollKilledSignal>(
-            [this](const Signal::RagdollKilledSignal&) { OnRagdollKilled(); });
-        subscribed_ = true;
-    }
-    auto idle = LoadPropSprite(gameAssets, idleSpritePath);
-    auto idleLoaded = co_await idle;
-    if (!self.Get() || !idleLoaded) co_return;
-    idleSprite = idleLoaded;
-    auto attack = LoadPropSprite(gameAssets, attackSpritePath);
-    auto attackLoaded = co_await attack;
-    if (!self.Get() || !attackLoaded) co_return;
-    attackSprite = attackLoaded;
+void Lv33Controller::OnSpritesLoaded() {
     RepeatAsyncTask().Forget();
 }
 
@@ -82,13 +56,8 @@ void Lv33Controller::OnCollisionEnter2D(const Platform::Collision2D&) {
     SetAttack();
 }
 
-void Lv33Controller::OnDestroy() {
-    if (subscribed_ && signalBus) signalBus->TryUnsubscribe(killedToken_);
-    subscribed_ = false;
-}
-
 void Lv33Controller::OnCloned(const Platform::CloneMap& map) {
-    BaseLevelController::OnCloned(map);
+    SpritePropController::OnCloned(map);
     spriteRenderer = map.Remap(spriteRenderer);
 }
 

@@ -1,10 +1,6 @@
 #include "game/Scripts/Gameplay/Level/Scripts/SharkController.h"
 
-#include <functional>
-
-#include "game/Scripts/Gameplay/Level/Scripts/PropActions.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
-#include "platform/async/Awaitables.h"
 #include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/di/DiContainer.h"
@@ -15,45 +11,20 @@
 namespace Game::Scripts::Gameplay::Level {
 
 SharkController::SharkController(const SharkController& other)
-    : BaseLevelController(other),
+    : SpritePropController(other),
       sharkIdleSpritePath(other.sharkIdleSpritePath),
       sharkAttackSpritePath(other.sharkAttackSpritePath),
       sharkSpriteRenderer(other.sharkSpriteRenderer) {}
 
-void SharkController::InjectFrom(Platform::DiContainer& container) {
-    BaseLevelController::InjectFrom(container);
-    signalBus = container.TryResolve<Platform::SignalBus>();
-    gameAssets = container.TryResolve<Tovarin::Scripts::AssetLibrary::IGameAssets>();
+SpritePropController::SpriteSlots SharkController::Sprites() {
+    return {sharkIdleSpritePath, sharkIdleSprite, sharkAttackSpritePath, sharkAttackSprite};
 }
 
-void SharkController::Start() {
-    Begin().Forget();
-}
-
-Platform::Task<> SharkController::Begin() {
-    Platform::Handle<SharkController> self(this);
-    auto token = DestroyToken();
-    std::function<bool()> injected = [self] {
-        auto* s = self.Get();
-        return !s || (s->signalBus && s->gameAssets);
-    };
-    auto wait = Platform::WaitUntil(injected, token);
-    co_await wait;
-    if (!self.Get()) co_return;
-    if (tokens_.empty()) {
-        tokens_.push_back(signalBus->Subscribe<Signal::PlayerBeginDragSignal>(
-            [this](const Signal::PlayerBeginDragSignal&) { OnAgentBeginDrag(); }));
-        tokens_.push_back(signalBus->Subscribe<Signal::PlayerEndDragSignal>(
-            [this](const Signal::PlayerEndDragSignal&) { OnAgentEndDrag(); }));
-    }
-    auto idle = LoadPropSprite(gameAssets, sharkIdleSpritePath);
-    auto idleLoaded = co_await idle;
-    if (!self.Get() || !idleLoaded) co_return;
-    sharkIdleSprite = idleLoaded;
-    auto attack = LoadPropSprite(gameAssets, sharkAttackSpritePath);
-    auto attackLoaded = co_await attack;
-    if (!self.Get() || !attackLoaded) co_return;
-    sharkAttackSprite = attackLoaded;
+std::vector<Platform::SignalToken> SharkController::Listen() {
+    return {signalBus->Subscribe<Signal::PlayerBeginDragSignal>(
+                [this](const Signal::PlayerBeginDragSignal&) { OnAgentBeginDrag(); }),
+            signalBus->Subscribe<Signal::PlayerEndDragSignal>(
+                [this](const Signal::PlayerEndDragSignal&) { OnAgentEndDrag(); })};
 }
 
 void SharkController::SetSharkAttack(bool) {}
@@ -70,14 +41,8 @@ void SharkController::OnCollisionEnter2D(const Platform::Collision2D&) {
     SetSharkAttack(false);
 }
 
-void SharkController::OnDestroy() {
-    if (signalBus)
-        for (auto token : tokens_) signalBus->TryUnsubscribe(token);
-    tokens_.clear();
-}
-
 void SharkController::OnCloned(const Platform::CloneMap& map) {
-    BaseLevelController::OnCloned(map);
+    SpritePropController::OnCloned(map);
     sharkSpriteRenderer = map.Remap(sharkSpriteRenderer);
 }
 

@@ -1,20 +1,14 @@
 #pragma once
 // SharkController: the level-5 shark.
 //
-// At start it waits (each frame) for its signal bus and asset library, listens to the drag
-// begin and end signals and loads its idle and attack sprites by content key (one that fails
-// ends the start with a console error). Every drag begin and end and every collision of its
-// own collider call SetSharkAttack(false), which changes nothing: the shark keeps the sprite it
-// was authored with. Its subscriptions end when it is destroyed. Injected from the scene's
-// container when it awakes. Main thread only.
+// At start (see SpritePropController) it listens to the drag begin and end signals and loads
+// its idle and attack sprites. Every drag begin and end and every collision of its own collider
+// call SetSharkAttack(false), which changes nothing: the shark keeps the sprite it was authored
+// with. Main thread only.
 #include <memory>
 #include <string>
 
-#include "framework/Scripts/AssetLibrary/IGameAssets.h"
-#include "game/Scripts/Gameplay/Level/BaseLevelController.h"
-#include "platform/async/Task.h"
-#include "platform/di/SignalBus.h"
-#include "platform/physics/Physics2DTypes.h"
+#include "game/Scripts/Gameplay/Level/Scripts/SpritePropController.h"
 
 namespace Platform {
 class Sprite;
@@ -23,21 +17,18 @@ class SpriteRenderer;
 
 namespace Game::Scripts::Gameplay::Level {
 
-class SharkController : public BaseLevelController, public Platform::IContactListener2D {
+class SharkController : public SpritePropController {
 public:
     SharkController() = default;
     // Copies the settings; the copy loads and listens on its own.
     SharkController(const SharkController& other);
 
-    std::shared_ptr<Platform::SignalBus> signalBus;
-    std::shared_ptr<Tovarin::Scripts::AssetLibrary::IGameAssets> gameAssets;
     std::string sharkIdleSpritePath;
     std::string sharkAttackSpritePath;
     Platform::Handle<Platform::SpriteRenderer> sharkSpriteRenderer;
     std::shared_ptr<Platform::Sprite> sharkIdleSprite;
     std::shared_ptr<Platform::Sprite> sharkAttackSprite;
 
-    void InjectFrom(Platform::DiContainer& container) override;
     void SetSharkAttack(bool isAttack);
     void OnAgentBeginDrag();
     void OnAgentEndDrag();
@@ -47,14 +38,9 @@ public:
     static void Register(Platform::Registry& registry);
 
 protected:
-    void Start() override;
-    void OnDestroy() override;
+    SpriteSlots Sprites() override;
+    std::vector<Platform::SignalToken> Listen() override;
     void OnCloned(const Platform::CloneMap& map) override;
-
-private:
-    Platform::Task<> Begin();
-
-    std::vector<Platform::SignalToken> tokens_;
 };
 
 }  // namespace Game::Scripts::Gameplay::Level
