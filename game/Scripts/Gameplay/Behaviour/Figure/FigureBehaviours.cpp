@@ -213,25 +213,32 @@ Task<> SetStickmanTackRope::Execute(GameObject*, std::string value) {
 
 // --- joints -------------------------------------------------------------------------------
 
-Task<> SetAgentDistanceJoint::Execute(GameObject* source, std::string value) {
-    RequiredSource(source, "stickman_distance_joint");
-    auto parts = Parts(value, 4, "stickman_distance_joint", "figure:bone:ax,ay:cx,cy");
-    GameObject* figure = GamePlayDataState->Get(parts[0]);
-    const std::string boneName = parts[1];
-    const Vector2 anchor = ParsePair(parts[2]);
-    const Vector2 connected = ParsePair(parts[3]);
+Task<FigureBehaviour::PinEnds> FigureBehaviour::PinEndsOf(GameObject* source, GameObject* figure,
+                                                          std::string boneName) const {
     Handle<GameObject> anchorObject(source);
     Handle<GameObject> handle(figure);
     auto alive = alive_;
     auto wait = WaitForRagdoll(handle);
     co_await wait;
-    if (!*alive || !handle.Get() || !anchorObject.Get()) co_return;
+    if (!*alive || !handle.Get() || !anchorObject.Get()) co_return PinEnds{};
     GameObject* bone = FindBone(handle.Get(), boneName);
-    if (!bone) co_return;
+    if (!bone) co_return PinEnds{};
     auto* body = anchorObject.Get()->GetOrAddComponent<Platform::Rigidbody2D>();
     body->bodyType = Platform::RigidbodyType2D::Kinematic;
-    auto* joint = bone->GetOrAddComponent<Platform::DistanceJoint2D>();
-    joint->connectedBody = Handle<Platform::Rigidbody2D>(body);
+    co_return PinEnds{bone, body};
+}
+
+Task<> SetAgentDistanceJoint::Execute(GameObject* source, std::string value) {
+    RequiredSource(source, "stickman_distance_joint");
+    auto parts = Parts(value, 4, "stickman_distance_joint", "figure:bone:ax,ay:cx,cy");
+    GameObject* figure = GamePlayDataState->Get(parts[0]);
+    const Vector2 anchor = ParsePair(parts[2]);
+    const Vector2 connected = ParsePair(parts[3]);
+    auto pin = PinEndsOf(source, figure, parts[1]);
+    auto ends = co_await pin;
+    if (!ends.bone) co_return;
+    auto* joint = ends.bone->GetOrAddComponent<Platform::DistanceJoint2D>();
+    joint->connectedBody = Handle<Platform::Rigidbody2D>(ends.anchor);
     joint->autoConfigureConnectedAnchor = false;
     joint->anchor = anchor;
     joint->connectedAnchor = connected;
@@ -244,20 +251,12 @@ Task<> SetAgentFixedJoint::Execute(GameObject* source, std::string value) {
     RequiredSource(source, "stickman_fixed_joint");
     auto parts = Parts(value, 3, "stickman_fixed_joint", "figure:bone:ox,oy");
     GameObject* figure = GamePlayDataState->Get(parts[0]);
-    const std::string boneName = parts[1];
     const Vector2 anchor = ParsePair(parts[2]);
-    Handle<GameObject> anchorObject(source);
-    Handle<GameObject> handle(figure);
-    auto alive = alive_;
-    auto wait = WaitForRagdoll(handle);
-    co_await wait;
-    if (!*alive || !handle.Get() || !anchorObject.Get()) co_return;
-    GameObject* bone = FindBone(handle.Get(), boneName);
-    if (!bone) co_return;
-    auto* body = anchorObject.Get()->GetOrAddComponent<Platform::Rigidbody2D>();
-    body->bodyType = Platform::RigidbodyType2D::Kinematic;
-    auto* joint = bone->GetOrAddComponent<Platform::FixedJoint2D>();
-    joint->connectedBody = Handle<Platform::Rigidbody2D>(body);
+    auto pin = PinEndsOf(source, figure, parts[1]);
+    auto ends = co_await pin;
+    if (!ends.bone) co_return;
+    auto* joint = ends.bone->GetOrAddComponent<Platform::FixedJoint2D>();
+    joint->connectedBody = Handle<Platform::Rigidbody2D>(ends.anchor);
     joint->autoConfigureConnectedAnchor = false;
     joint->anchor = anchor;
     joint->connectedAnchor = Vector2(0, 0);

@@ -27,8 +27,9 @@
 #include "platform/di/DiContainer.h"
 
 namespace Platform {
+class Rigidbody2D;
 class SkeletonRagdoll2D;
-}
+}  // namespace Platform
 
 namespace Game::Scripts::Gameplay::Behaviour {
 
@@ -52,6 +53,16 @@ protected:
     void Bind(Platform::GameObject* figure, const char* key) const;
     // Waits until the figure's rag-doll is active (cancelled when the figure goes).
     static Platform::Task<> WaitForRagdoll(Platform::Handle<Platform::GameObject> figure);
+
+    // The two ends of a joint row: the figure's bone and the source's body, made kinematic.
+    struct PinEnds {
+        Platform::GameObject* bone = nullptr;
+        Platform::Rigidbody2D* anchor = nullptr;
+    };
+    // Waits for the figure's rag-doll, then finds the bone and readies the source as its
+    // anchor; no bone when the row ended, the figure or the source went, or the bone is missing.
+    Platform::Task<PinEnds> PinEndsOf(Platform::GameObject* source, Platform::GameObject* figure,
+                                      std::string boneName) const;
 
     std::shared_ptr<AgentHandler> agentHandler_;
     Platform::DiContainer& container_;
