@@ -166,25 +166,32 @@ Task<> SetRopeBehaviour::Execute(GameObject*, std::string value) {
 
 // --- tacks --------------------------------------------------------------------------------
 
-Task<> SetRopeTackStickMan::Execute(GameObject*, std::string value) {
-    auto parts = Parts(value, 4, "create_rope_tack_stickman", "rope:figure:bone:offset");
-    GameObject* rope = GamePlayDataState->Get(parts[0]);
-    GameObject* figure = GamePlayDataState->Get(parts[1]);
-    const std::string boneName = parts[2];
-    const float offset = ParseFloat(parts[3]);
+Task<FigureBehaviour::TackEnds> FigureBehaviour::TackOnBone(GameObject* rope, GameObject* figure,
+                                                            std::string boneName) const {
     Handle<Level::RopeCutterView> view(RopeViewOf(rope));
     Handle<GameObject> handle(figure);
     auto alive = alive_;
     auto wait = WaitForRagdoll(handle);
     co_await wait;
-    if (!*alive || !handle.Get()) co_return;
+    if (!*alive || !handle.Get()) co_return TackEnds{};
     GameObject* bone = FindBone(handle.Get(), boneName);
     auto* v = view.Get();
     auto* tack = v ? v->tackOnAgent.Get() : nullptr;
-    if (!tack || !bone) co_return;
+    if (!tack || !bone) co_return TackEnds{};
     tack->GetTransform()->SetParent(bone->GetTransform());
-    tack->GetTransform()->SetLocalPosition(Vector3(offset, 0, 0));
-    tack->GetOrAddComponent<Platform::Rigidbody2D>()->bodyType =
+    co_return TackEnds{tack, bone};
+}
+
+Task<> SetRopeTackStickMan::Execute(GameObject*, std::string value) {
+    auto parts = Parts(value, 4, "create_rope_tack_stickman", "rope:figure:bone:offset");
+    GameObject* rope = GamePlayDataState->Get(parts[0]);
+    GameObject* figure = GamePlayDataState->Get(parts[1]);
+    const float offset = ParseFloat(parts[3]);
+    auto tacking = TackOnBone(rope, figure, parts[2]);
+    auto ends = co_await tacking;
+    if (!ends.tack) co_return;
+    ends.tack->GetTransform()->SetLocalPosition(Vector3(offset, 0, 0));
+    ends.tack->GetOrAddComponent<Platform::Rigidbody2D>()->bodyType =
         Platform::RigidbodyType2D::Kinematic;
 }
 
@@ -192,23 +199,14 @@ Task<> SetStickmanTackRope::Execute(GameObject*, std::string value) {
     auto parts = Parts(value, 4, "set_stickman_tack_rope", "rope:figure:bone:x,y,z");
     GameObject* rope = GamePlayDataState->Get(parts[0]);
     GameObject* figure = GamePlayDataState->Get(parts[1]);
-    const std::string boneName = parts[2];
     const Vector3 at = ParseTriple(parts[3]);
-    Handle<Level::RopeCutterView> view(RopeViewOf(rope));
-    Handle<GameObject> handle(figure);
-    auto alive = alive_;
-    auto wait = WaitForRagdoll(handle);
-    co_await wait;
-    if (!*alive || !handle.Get()) co_return;
-    GameObject* bone = FindBone(handle.Get(), boneName);
-    auto* v = view.Get();
-    auto* tack = v ? v->tackOnAgent.Get() : nullptr;
-    if (!tack || !bone) co_return;
-    tack->GetTransform()->SetParent(bone->GetTransform());
-    tack->GetTransform()->SetLocalPosition(at);
-    auto* hinge = tack->GetOrAddComponent<Platform::HingeJoint2D>();
+    auto tacking = TackOnBone(rope, figure, parts[2]);
+    auto ends = co_await tacking;
+    if (!ends.tack) co_return;
+    ends.tack->GetTransform()->SetLocalPosition(at);
+    auto* hinge = ends.tack->GetOrAddComponent<Platform::HingeJoint2D>();
     hinge->connectedBody =
-        Handle<Platform::Rigidbody2D>(bone->GetComponent<Platform::Rigidbody2D>());
+        Handle<Platform::Rigidbody2D>(ends.bone->GetComponent<Platform::Rigidbody2D>());
 }
 
 // --- joints -------------------------------------------------------------------------------

@@ -61,6 +61,14 @@ protected:
     };
     // Waits for the figure's rag-doll, then finds the bone and readies the source as its
     // anchor; no bone when the row ended, the figure or the source went, or the bone is missing.
+    // The rope's tack and the figure's bone, once the rag-doll is active and the tack is parented
+    // to the bone; no tack when the row ended, the figure went, or the tack or bone is missing.
+    struct TackEnds {
+        Platform::GameObject* tack = nullptr;
+        Platform::GameObject* bone = nullptr;
+    };
+    Platform::Task<TackEnds> TackOnBone(Platform::GameObject* rope, Platform::GameObject* figure,
+                                        std::string boneName) const;
     Platform::Task<PinEnds> PinEndsOf(Platform::GameObject* source, Platform::GameObject* figure,
                                       std::string boneName) const;
 

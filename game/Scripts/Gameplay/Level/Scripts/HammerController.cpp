@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "game/Scripts/Gameplay/Level/Scripts/PropActions.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "platform/async/Awaitables.h"
 #include "platform/core/ClassDeclaration.h"
@@ -13,27 +14,14 @@
 
 namespace Game::Scripts::Gameplay::Level {
 
-namespace {
-
-Platform::Task<> SubscribeWhenInjected(Platform::Handle<HammerController> hammer,
-                                       Platform::CancellationToken token) {
-    std::function<bool()> injected = [hammer] {
-        auto* h = hammer.Get();
-        return !h || h->signalBus != nullptr;
-    };
-    auto wait = Platform::WaitUntil(injected, token);
-    co_await wait;
-    if (auto* h = hammer.Get()) h->Subscribe();
-}
-
-}  // namespace
-
 void HammerController::InjectFrom(Platform::DiContainer& container) {
     signalBus = container.TryResolve<Platform::SignalBus>();
 }
 
 void HammerController::Start() {
-    SubscribeWhenInjected(Platform::Handle<HammerController>(this), DestroyToken()).Forget();
+    WhenBusInjected(Platform::Handle<HammerController>(this), DestroyToken(),
+                    &HammerController::Subscribe)
+        .Forget();
 }
 
 void HammerController::Subscribe() {

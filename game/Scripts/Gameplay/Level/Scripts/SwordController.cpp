@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Scripts/Gameplay/Components/LevelComponents.h"
+#include "game/Scripts/Gameplay/Level/Scripts/PropActions.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "platform/async/Awaitables.h"
 #include "platform/core/ClassDeclaration.h"
@@ -11,23 +12,6 @@
 #include "platform/engine/GameObject.h"
 
 namespace Game::Scripts::Gameplay::Level {
-
-namespace {
-
-// Waits (checked each frame) until the sword has its bus, then subscribes; ends quietly when
-// cancelled or when the sword is destroyed.
-Platform::Task<> SubscribeWhenInjected(Platform::Handle<SwordController> sword,
-                                       Platform::CancellationToken token) {
-    std::function<bool()> injected = [sword] {
-        auto* s = sword.Get();
-        return !s || s->signalBus != nullptr;
-    };
-    auto wait = Platform::WaitUntil(injected, token);
-    co_await wait;
-    if (auto* s = sword.Get()) s->OnBeginDrag();
-}
-
-}  // namespace
 
 SwordController::SwordController(const SwordController& other)
     : Component(other), attackTime(other.attackTime) {}
@@ -41,7 +25,8 @@ void SwordController::OnBeginDrag() {
         if (pendingBegin_) return;
         pendingBegin_ = std::make_shared<Platform::CancellationSource>(
             Platform::CancellationSource::CreateLinked({DestroyToken()}));
-        SubscribeWhenInjected(Platform::Handle<SwordController>(this), pendingBegin_->Token())
+        WhenBusInjected(Platform::Handle<SwordController>(this), pendingBegin_->Token(),
+                        &SwordController::OnBeginDrag)
             .Forget();
         return;
     }
