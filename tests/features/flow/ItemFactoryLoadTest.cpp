@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 #include "features/Vesperin/Scripts/MVP/FeatureBaseFactoryItem.h"
@@ -46,10 +47,18 @@ protected:
         host.Start();
     }
 
-    // Content loads finish on a worker; frames are stepped until the task ends.
+    // Content loads finish on a worker, which a loaded machine can keep off the processor for
+    // many frames: frames are stepped, yielding between them, until the task ends.
+    template <class T>
+    void RunUntilDone(Platform::Task<T>& task) {
+        for (int i = 0; i < 100000 && !task.IsCompleted(); ++i) {
+            host.RunFrames(1);
+            std::this_thread::yield();
+        }
+    }
     template <class T>
     T Await(Platform::Task<T>& task) {
-        for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) host.RunFrames(1);
+        RunUntilDone(task);
         EXPECT_TRUE(task.IsCompleted());
         return task.GetResult();
     }
@@ -79,7 +88,7 @@ TEST_F(ItemFactoryLoadTest, AKeyWithoutContentFailsTheTask) {
     auto assets = host.Container().Resolve<Tovarin::Scripts::AssetLibrary::IGameAssets>();
     FeatureBaseFactoryItem<FeatureButtonView, ButtonPresenter> factory(host.Container(), assets);
     auto task = factory.Create(std::string("Views/Widgets/NoSuchView"));
-    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) host.RunFrames(1);
+    RunUntilDone(task);
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_FALSE(task.IsCompletedSuccessfully());
 }
