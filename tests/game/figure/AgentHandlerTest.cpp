@@ -39,7 +39,7 @@ TEST_F(AgentHandlerTest, BonesAreSetUpOnceTheRagdollIsActive) {
     auto* figure = Figure();
     Run("set_stickman", nullptr, "Stickman:60");
     EXPECT_EQ(Agent()->Agent(), nullptr);  // the row waits for the rag-doll
-    ASSERT_TRUE(RunUntil([&] { return Agent()->BonesReady(); }, 30));
+    ASSERT_TRUE(WaitForBones());
     EXPECT_EQ(Agent()->Agent(), figure);
 
     for (const char* name : {"hip", "head", "arm_L", "fore_arm_L", "thigh_R", "calf_R", "target"}) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "features/Vesperin/Scripts/FeatureClasses.h"
@@ -177,7 +178,7 @@ protected:
     GameObject* BoundFigure(Vector3 at = {0, -6, 0}, float balance = 60) {
         auto* go = Figure(at);
         Run("set_stickman", nullptr, "Stickman:" + Platform::FormatNumber(balance));
-        EXPECT_TRUE(RunUntil([&] { return Agent()->BonesReady(); }, 30));
+        EXPECT_TRUE(WaitForBones());
         return go;
     }
     GameObject* Bone(const std::string& name) { return Agent()->Bone(name); }
@@ -212,12 +213,19 @@ protected:
         return {s.x, s.y};
     }
 
+    // Frames until `done` holds; the content worker gets the processor between frames.
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             host->RunFrames(1);
+            std::this_thread::yield();
         }
         return done();
+    }
+    // The bones are ready once the head effects and the material have loaded on the content
+    // worker, which a loaded machine can keep off the processor for many frames.
+    bool WaitForBones() {
+        return RunUntil([&] { return Agent()->BonesReady(); }, 100000);
     }
     void Frames(int n) { host->RunFrames(n); }
     void Seconds(float seconds) {

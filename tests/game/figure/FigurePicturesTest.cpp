@@ -98,7 +98,7 @@ TEST_F(FigurePicturesTest, HangingOnARope) {
     view->connectBoneOffset = 0.8f;
     PlayState()->Add("Rope1", rope);
     Run("set_rope", nullptr, "Rope1:Stickman:hip");
-    ASSERT_TRUE(RunUntil([&] { return Agent()->BonesReady(); }, 30));
+    ASSERT_TRUE(WaitForBones());
     Seconds(2);
     auto shot = Picture("hanging");
     const Rgb strand = At(*shot, {kit->Nodes()[3]->GetTransform()->Position()});

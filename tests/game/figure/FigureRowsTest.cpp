@@ -49,7 +49,7 @@ protected:
 TEST_F(FigureRowsTest, SetStickmanBindsAfterTheRagdollWithItsBalance) {
     Figure();
     Run("set_stickman", nullptr, "Stickman:60");
-    ASSERT_TRUE(RunUntil([&] { return Agent()->BonesReady(); }, 30));
+    ASSERT_TRUE(WaitForBones());
     EXPECT_FLOAT_EQ(Agent()->balanceForce, 60);
     EXPECT_FLOAT_EQ(Balance("hip"), 60);
     EXPECT_FLOAT_EQ(Balance("thigh_L"), 60);
@@ -61,7 +61,7 @@ TEST_F(FigureRowsTest, SetStickman2BindsAtOnceKeepingTheBalanceForce) {
     auto* figure = Figure();
     Run("set_stickman_2", nullptr, "Stickman");
     EXPECT_EQ(Agent()->Agent(), figure);
-    ASSERT_TRUE(RunUntil([&] { return Agent()->BonesReady(); }, 30));
+    ASSERT_TRUE(WaitForBones());
     EXPECT_FLOAT_EQ(Balance("calf_R"), 100);
 }
 
@@ -69,7 +69,7 @@ TEST_F(FigureRowsTest, SetRopeHangsTheHipAndACutDropsTheFigure) {
     auto* figure = Figure({0, 0, 0});
     auto* rope = HangingRope("Rope1", 0, 6, 0.8f, 0.8f);
     Run("set_rope", nullptr, "Rope1:Stickman:hip");
-    ASSERT_TRUE(RunUntil([&] { return Agent()->BonesReady(); }, 30));
+    ASSERT_TRUE(WaitForBones());
     EXPECT_EQ(Agent()->Agent(), figure);
     EXPECT_FLOAT_EQ(Balance("hip"), 100);
     EXPECT_FLOAT_EQ(Balance("head"), 10);
@@ -99,7 +99,7 @@ TEST_F(FigureRowsTest, TacksHangFromABoneAsChildOrHinge) {
     HangingRope("RopeB", 2, 6, 0, 0);
     Run("create_rope_tack_stickman", nullptr, "RopeA:Stickman:fore_arm_L:0.4");
     Run("set_stickman_tack_rope", nullptr, "RopeB:Stickman:head:0.2,0.1,0");
-    ASSERT_TRUE(RunUntil([&] { return Agent()->BonesReady(); }, 30));
+    ASSERT_TRUE(WaitForBones());
     (void)figure;
     auto* a =
         PlayState()->Get("RopeA")->GetComponent<GP::Level::RopeCutterView>()->tackOnAgent.Get();
@@ -123,7 +123,7 @@ TEST_F(FigureRowsTest, DistanceAndFixedJointsPinABoneToTheSource) {
     Run("stickman_distance_joint", hook, "Stickman:calf_L:0,0:0,0.5");
     Run("stickman_fixed_joint", pin, "Stickman:fore_arm_R:0.1,0");
     Run("stickman_distance_joint", hook, "Stickman:tail:0,0:0,0");
-    ASSERT_TRUE(RunUntil([&] { return Agent()->BonesReady(); }, 30));
+    ASSERT_TRUE(WaitForBones());
     auto* distance = Bone("calf_L")->GetComponent<Platform::DistanceJoint2D>();
     ASSERT_NE(distance, nullptr);
     EXPECT_EQ(distance->connectedBody.Get(), hook->GetComponent<Platform::Rigidbody2D>());

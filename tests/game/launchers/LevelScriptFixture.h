@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -209,19 +210,15 @@ protected:
         Bus().Subscribe<S::HiddenUISignal>([this] { ++hidden; });
         Bus().Subscribe<S::UnHiddenUISignal>([this] { ++unhidden; });
         // The prefab loads on a worker: give it the processor between frames.
-        for (int i = 0; i < 20000 && !loaded; ++i) {
-            Frames(1);
-            std::this_thread::yield();
-        }
-        ASSERT_TRUE(loaded) << "the level did not load";
+        ASSERT_TRUE(RunUntil([&loaded] { return loaded; })) << "the level did not load";
         Frames(3);  // the starter rows run in a later pass
-        // The head-up display keeps UI input off for a moment after it opens.
-        for (int i = 0; i < 120 && !Platform::EventSystem::Current(); ++i) Frames(1);
-        ASSERT_NE(Platform::EventSystem::Current(), nullptr);
+        // The head-up display (its view loads on the worker too) keeps UI input off for a
+        // moment after it opens.
+        ASSERT_TRUE(RunUntil([] { return Platform::EventSystem::Current() != nullptr; }));
         Bus().Subscribe<S::RagdollKilledSignal>([this] { ++kills; });
-        // The figure's bones are made once its rag-doll is active; then it settles.
-        for (int i = 0; i < 60 && !Agent()->BonesReady(); ++i) Frames(1);
-        ASSERT_TRUE(Agent()->BonesReady());
+        // The figure's bones are made once its rag-doll is active and its head effects and
+        // material have loaded; then it settles.
+        ASSERT_TRUE(RunUntil([this] { return Agent()->BonesReady(); }));
         Frames(30);
         ASSERT_EQ(kills, 0);
         ASSERT_FALSE(PlayState()->IsGamePause);
@@ -277,6 +274,16 @@ protected:
         Frames(1);
     }
 
+    // Frames until `done` holds, yielding so the content worker, which a loaded machine can
+    // keep off the processor for many frames, gets to run.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 100000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frames(1);
+            std::this_thread::yield();
+        }
+        return done();
+    }
     // Frames of 1/60 s; real time moves with them unless `realTimeFrozen`.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
