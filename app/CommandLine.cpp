@@ -31,6 +31,14 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
                 error = "--level needs a level number from 1";
                 return std::nullopt;
             }
+        } else if (a == "--content-delay") {
+            std::string v = value(i);
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.contentDelayMs);
+            if (v.empty() || ec != std::errc() || p != v.data() + v.size() ||
+                out.contentDelayMs < 0) {
+                error = "--content-delay needs a non-negative number of milliseconds";
+                return std::nullopt;
+            }
         } else if (a == "--replay") {
             out.replay = value(i);
             if (out.replay.empty()) {
@@ -67,6 +75,9 @@ const char* Usage() {
            "  --level N         play level N from the gameplay scene (headless: seeded with N)\n"
            "  --replay FILE     with --level: feed this solution; exit 0 on the kill by its\n"
            "                    frame limit, 1 otherwise\n"
+           "  --content-delay MS\n"
+           "                    every content load first waits MS ms on the worker, as on a\n"
+           "                    slow device (level plays stay frame for frame the same)\n"
            "  -h, --help        this list\n";
 }
 

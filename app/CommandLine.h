@@ -15,6 +15,7 @@ struct CommandLine {
     std::string contentDir;  // empty: the content folder found beside the program
     int level = 0;           // > 0: play this level straight from the gameplay scene
     std::string replay;      // with --level: the solution file to feed in
+    int contentDelayMs = 0;  // each content read waits this long first (a slow device)
 };
 
 // The arguments after the program name. On a bad argument: nullopt, and `error` says why.

@@ -6,10 +6,14 @@
 #include <sstream>
 
 #include "app/ProgramSetup.h"
+#include "game/Scripts/Gameplay/Agent/AgentHandler.h"
+#include "game/Scripts/Gameplay/Components/LevelComponents.h"
 #include "game/Scripts/Gameplay/GameConstants.h"
 #include "game/Scripts/Gameplay/GamePlayDataState.h"
+#include "game/Scripts/Gameplay/GamePlaySystem.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "game/Scripts/UserData/GameDataState.h"
+#include "platform/content/ContentSystem.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Json.h"
 #include "platform/core/Random.h"
@@ -175,21 +179,81 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Content arrives on a fixed frame while a level plays here: a load started in one frame completes
+// in the next, however slow the worker is.
+class LockstepContent {
+public:
+    LockstepContent() : system_(Platform::ContentSystem::Current()) {
+        if (system_) {
+            was_ = system_->Lockstep();
+            system_->SetLockstep(true);
+        }
+    }
+    ~LockstepContent() {
+        if (system_) system_->SetLockstep(was_);
+    }
+    LockstepContent(const LockstepContent&) = delete;
+    LockstepContent& operator=(const LockstepContent&) = delete;
+
+    void Step(Platform::EngineHost& host) {
+        if (system_) system_->Settle();
+        host.RunFrames(1);
+    }
+
+private:
+    Platform::ContentSystem* system_;
+    bool was_ = false;
+};
+
+// The level is ready once its figure is bound with its bones set up and, when a row copies the
+// figure's tags to its bones, they carry them.
+bool LevelReady(Platform::DiContainer& container) {
+    namespace GP = Game::Scripts::Gameplay;
+    auto ids = container.TryResolve<GP::GamePlayDataState>();
+    Platform::GameObject* figure = ids ? ids->Find("Stickman") : nullptr;
+    if (!figure) return true;
+    auto agent = container.TryResolve<GP::AgentHandler>();
+    if (!agent || agent->Agent() != figure || !agent->BonesReady()) return false;
+    auto system = container.TryResolve<GP::GamePlaySystem>();
+    const auto record = system ? system->CurrentLevelRecord : nullptr;
+    bool tagsCopied = false;
+    if (record)
+        for (const auto& [key, row] : record->StarterBehaviourAction)
+            if (row->StarterBehaviourActionId ==
+                    GP::GameConstants::TagsStaticValue::ADDTAGTOCHILD &&
+                row->StarterSourceId == "Stickman")
+                tagsCopied = true;
+    if (!tagsCopied) return true;
+    auto* own = figure->GetComponent<GP::ComponentTag>();
+    if (!own) return true;
+    for (auto* child : figure->GetTransform()->Children()) {
+        auto* tags = child->GetGameObject()->GetComponent<GP::ComponentTag>();
+        for (const auto& tag : own->Tags)
+            if (!tags || !tags->HasTag(tag)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
                           long frames) {
     LevelPlayResult result;
+    LockstepContent content;
     // The way a player comes: the start (tables, saved data) up to the home screen.
     StartProgram(host);
     auto inMainScene = [&host] {
         Platform::Scene* active = host.App().Scenes().GetActiveScene();
         return active && active->Name() == Game::Scripts::Gameplay::GameConstants::Main;
     };
-    for (long f = 0; f < kStartFrames && !inMainScene(); ++f) host.RunFrames(1);
+    for (long f = 0; f < kStartFrames && !inMainScene(); ++f) content.Step(host);
     if (!inMainScene())
         throw Platform::InvalidOperationError("the start did not reach the main scene");
     // Until the home screen is up (or a few frames, while the main scene has none).
     for (long f = 0; f < kStartFrames && !IsMainSceneInteractive(host) && f < 30; ++f)
-        host.RunFrames(1);
+        content.Step(host);
     Platform::Random::InitState(static_cast<std::uint32_t>(level));
     host.Container().Resolve<Game::Scripts::UserData::GameDataState>()->CurrentLevel =
         std::to_string(level);
@@ -198,23 +262,29 @@ LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution*
     Platform::DiContainer* container = scene ? host.Project().SceneContainer(*scene) : nullptr;
     if (!container) throw Platform::InvalidOperationError("the gameplay scene did not load");
     auto bus = container->Resolve<Platform::SignalBus>();
-    long frame = -1;  // -1 until the load frame
+    long frame = -1;  // -1 until the ready frame
     bool loaded = false;
     auto loadToken =
         bus->Subscribe<Game::Scripts::Signal::LoadGameCompleteSignal>([&] { loaded = true; });
     auto killToken = bus->Subscribe<Game::Scripts::Signal::RagdollKilledSignal>([&] {
         if (!result.killed) {
             result.killed = true;
-            result.killFrame = std::max(frame, 0L);
+            result.killFrame = frame;
         }
     });
-    for (long f = 0; f < kStartFrames && !loaded; ++f) host.RunFrames(1);
-    if (!loaded) {
+    auto unsubscribe = [&] {
         bus->TryUnsubscribe(loadToken);
         bus->TryUnsubscribe(killToken);
+    };
+    long setUp = 0;
+    for (; setUp < kStartFrames && !(loaded && LevelReady(*container)); ++setUp) content.Step(host);
+    if (!loaded || !LevelReady(*container) || result.killed) {
+        unsubscribe();
+        result.killed = false;
         return result;
     }
     result.started = true;
+    result.setUpFrames = setUp;
     frame = 0;
     result.frameReached = 0;
     std::unique_ptr<Feeder> feeder;
@@ -225,11 +295,10 @@ LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution*
     while (!result.killed && frame < limit) {
         ++frame;
         if (feeder) feeder->Before(frame);
-        host.RunFrames(1);
+        content.Step(host);
         result.frameReached = frame;
     }
-    bus->TryUnsubscribe(loadToken);
-    bus->TryUnsubscribe(killToken);
+    unsubscribe();
     return result;
 }
 

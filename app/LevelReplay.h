@@ -6,7 +6,11 @@
 //   {"level": 1, "killBy": 100, "inputs": [
 //     {"kind": "drag", "points": ["@SpikeBall", [2.5, -4.5]], "frames": [40, 90]},
 //     {"kind": "tap", "points": ["@Button"], "frames": [120]}]}
-// Frame 0 is the frame in which the level reports itself loaded. A point is [x, y] in the world,
+// Frame 0 is the frame in which the level is ready: it has reported itself loaded, its figure is
+// bound with its bones set up, and the figure's tags are on its bones when a row copies them. While
+// a level plays here content loads in lockstep (each completes in the frame after it started), so
+// a solution replays frame for frame however slow the content worker is. A point is [x, y] in the
+// world,
 // "@Id" (the position of the object with that level id at the press) or "hip" (the
 // figure's hip bone, or its root before the rag-doll is built). A tap presses at its frame and
 // releases three frames later; a drag or swipe presses at its first point and frame, moves in
@@ -48,15 +52,17 @@ Solution ParseSolution(const Platform::Json& json);
 Solution LoadSolution(const std::filesystem::path& file);
 
 struct LevelPlayResult {
-    bool started = false;  // the level reported itself loaded
+    bool started = false;  // the level became ready
     bool killed = false;
-    long killFrame = -1;     // counted from the load frame
-    long frameReached = -1;  // the last frame played, counted from the load frame
+    long killFrame = -1;     // counted from the ready frame
+    long frameReached = -1;  // the last frame played, counted from the ready frame
+    long setUpFrames = -1;   // from the gameplay scene's load to the ready frame
 };
 
 // Starts the program and waits for the main scene; then seeds the generator with the level
 // number, makes it the current level and loads the gameplay scene, and plays until the kill, or
-// `frames` frames after the load (a solution's own limit when one is given). The host must be
+// `frames` frames after the ready frame (a solution's own limit when one is given). A kill before
+// the level is ready is no kill (started stays false). The host must be
 // installed (InstallProgram), not started.
 LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
                           long frames);

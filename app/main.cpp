@@ -1,4 +1,5 @@
 // ragdoll-puzzle: starts the game in a window, or headless on a fixed 60 Hz virtual clock.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/LevelReplay.h"
 #include "app/ProgramSetup.h"
+#include "platform/content/ContentSystem.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/Texture2D.h"
 
@@ -46,7 +48,8 @@ int PlayLevel(GameHost& host, const RagdollPuzzle::CommandLine& opt) {
     if (!result.started)
         std::printf("level %d: did not load\n", opt.level);
     else if (result.killed)
-        std::printf("level %d: killed at frame %ld\n", opt.level, result.killFrame);
+        std::printf("level %d: killed at frame %ld (ready %ld frames after the load)\n", opt.level,
+                    result.killFrame, result.setUpFrames);
     else
         std::printf("level %d: not killed by frame %ld\n", opt.level, result.frameReached);
     if (result.started) pass = replay ? result.killed : !result.killed;
@@ -71,6 +74,9 @@ int Run(const RagdollPuzzle::CommandLine& opt) {
     std::unique_ptr<GameHost> host;
     try {
         host = std::make_unique<GameHost>(hostOptions);
+        if (opt.contentDelayMs > 0)
+            if (auto* content = Platform::ContentSystem::Current())
+                content->SetReadDelay(std::chrono::milliseconds(opt.contentDelayMs));
         RagdollPuzzle::InstallProgram(*host);
         if (opt.level > 0) return PlayLevel(*host, opt);
         RagdollPuzzle::StartProgram(*host);

@@ -1,6 +1,7 @@
 #include "platform/content/ContentSystem.h"
 
 #include <atomic>
+#include <utility>
 
 #include "platform/async/Scheduler.h"
 #include "platform/content/ContentLoadState.h"
@@ -41,6 +42,7 @@ ContentSystem::~ContentSystem() {
     worker_.request_stop();
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    for (auto& state : std::exchange(held_, {})) ContentHandle::Complete(state);
     for (auto& state : queue_) {
         {
             std::lock_guard lock(state->mutex);
@@ -94,14 +96,51 @@ ContentHandle ContentSystem::Start(std::string key, ContentLocation location, bo
     return ContentHandle(state);
 }
 
+void ContentSystem::SetLockstep(bool on) {
+    std::unique_lock lock(mutex_);
+    lockstep_ = on;
+    if (!on) PostHeld(lock);
+}
+
+bool ContentSystem::Lockstep() const {
+    std::lock_guard lock(mutex_);
+    return lockstep_;
+}
+
+void ContentSystem::Settle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return queue_.empty() && !reading_; });
+    PostHeld(lock);
+}
+
+void ContentSystem::SetReadDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    readDelay_ = delay;
+}
+
+void ContentSystem::PostHeld(std::unique_lock<std::mutex>& lock) {
+    auto held = std::exchange(held_, {});
+    lock.unlock();
+    for (auto& state : held) post_([state] { ContentHandle::Complete(state); });
+    lock.lock();
+}
+
 void ContentSystem::WorkerLoop(std::stop_token stop) {
     while (true) {
         std::shared_ptr<ContentLoadState> state;
+        std::chrono::milliseconds delay{0};
         {
             std::unique_lock lock(mutex_);
             if (!wake_.wait(lock, stop, [&] { return !queue_.empty(); })) return;
             state = std::move(queue_.front());
             queue_.pop_front();
+            reading_ = true;
+            delay = readDelay_;
+        }
+        if (delay.count() > 0) {
+            std::mutex m;
+            std::unique_lock lock(m);
+            std::condition_variable_any().wait_for(lock, stop, delay, [] { return false; });
         }
         std::shared_ptr<const ContentAsset> asset;
         std::string error = state->startError;
@@ -126,7 +165,18 @@ void ContentSystem::WorkerLoop(std::stop_token stop) {
             state->ready = true;
         }
         state->readyChanged.notify_all();
-        post_([state] { ContentHandle::Complete(state); });
+        {
+            std::unique_lock lock(mutex_);
+            if (lockstep_) {
+                held_.push_back(state);
+            } else {
+                lock.unlock();
+                post_([state] { ContentHandle::Complete(state); });
+                lock.lock();
+            }
+            reading_ = false;
+        }
+        idle_.notify_all();
     }
 }
 

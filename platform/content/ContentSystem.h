@@ -13,8 +13,15 @@
 // naming the key and the file. Each call starts its own load: caching and sharing by key is
 // the asset library's job above this layer.
 //
+// Lockstep (SetLockstep(true)): the worker keeps finished loads back until the main thread calls
+// Settle(), which waits until every load started so far has been read and then posts their
+// completions in start order. Calling it before each frame makes a load started in frame N
+// complete in frame N+1 whatever the worker's speed, so a run replays frame for frame (the level
+// replays do this). SetReadDelay slows every read on the worker, as a slow device would.
+//
 // Lifetime: destroying the system joins the worker; loads not yet read complete as Failed.
 // Current() is the system the application (or a test) installed; nullptr when none.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,6 +29,7 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/content/ContentCatalog.h"
 #include "platform/content/ContentHandle.h"
@@ -46,18 +54,32 @@ public:
     ContentGroupHandle LoadByLabelAsync(std::string_view label);
     void Release(ContentHandle& handle) { handle.Release(); }
 
+    // Main thread. Turning lockstep off posts what was held back.
+    void SetLockstep(bool on);
+    bool Lockstep() const;
+    // Main thread: waits for the worker to read every load started, then (in lockstep) posts the
+    // completions held back. Without lockstep it only waits.
+    void Settle();
+    void SetReadDelay(std::chrono::milliseconds delay);
+
     static ContentSystem* Current();
     static void SetCurrent(ContentSystem* system);
 
 private:
     ContentHandle Start(std::string key, ContentLocation location, bool known);
     void WorkerLoop(std::stop_token stop);
+    void PostHeld(std::unique_lock<std::mutex>& lock);
 
     std::shared_ptr<const ContentCatalog> catalog_;
     PostFn post_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     std::deque<std::shared_ptr<ContentLoadState>> queue_;
+    std::condition_variable idle_;
+    bool reading_ = false;
+    bool lockstep_ = false;
+    std::vector<std::shared_ptr<ContentLoadState>> held_;  // read, not yet posted (lockstep)
+    std::chrono::milliseconds readDelay_{0};
     std::jthread worker_;
 };
 

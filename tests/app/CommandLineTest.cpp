@@ -29,10 +29,12 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
     EXPECT_EQ(opt->contentDir, "c");
     EXPECT_EQ(opt->level, 0);
 
-    auto replay = Parse({"--headless", "--level", "12", "--replay", "s.json"});
+    auto replay =
+        Parse({"--headless", "--level", "12", "--replay", "s.json", "--content-delay", "15"});
     ASSERT_TRUE(replay);
     EXPECT_EQ(replay->level, 12);
     EXPECT_EQ(replay->replay, "s.json");
+    EXPECT_EQ(replay->contentDelayMs, 15);
 
     for (const char* flag : {"--help", "-h"}) {
         auto help = Parse({"--headless", flag});
@@ -41,7 +43,7 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
     }
     const std::string usage = RagdollPuzzle::Usage();
     for (const char* option : {"--headless", "--frames", "--png", "--data-dir", "--content",
-                               "--level", "--replay", "--help"}) {
+                               "--level", "--replay", "--content-delay", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -63,6 +65,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
         {{"--level", "two"}, "--level needs a level number from 1"},
         {{"--level", "1", "--replay"}, "--replay needs a file name"},
         {{"--replay", "s.json"}, "--replay needs --level"},
+        {{"--content-delay", "-5"}, "--content-delay needs a non-negative number of milliseconds"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -163,6 +163,32 @@ TEST_F(ContentSystemTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(capture.Contains("boom"));
 }
 
+TEST_F(ContentSystemTest, InLockstepTheSettleWaitsForEveryReadAndPostsTheLoadsInStartOrder) {
+    system.SetLockstep(true);
+    std::vector<std::string> order;
+    auto record = [&order](const ContentHandle& h) { order.push_back(h.Key()); };
+    std::vector<ContentHandle> handles;
+    for (const char* key : {"Levels/Level2", "Levels/Level1", "Levels/NoSuchLevel"}) {
+        handles.push_back(system.LoadAsync(key));
+        handles.back().OnCompleted(record);
+    }
+    system.Settle();
+    // Everything started before the settle is posted by then; nothing runs before the queue does.
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(main.RunAll(), 3u);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Levels/Level2", "Levels/Level1", "Levels/NoSuchLevel"}));
+    EXPECT_EQ(handles[1].Result()->Json()["level"], 1);
+    EXPECT_EQ(handles[2].Status(), ContentStatus::Failed);
+
+    // Leaving lockstep hands over what was held back.
+    auto late = system.LoadAsync("Levels/Level1");
+    system.SetLockstep(false);
+    main.WaitForPosts(1);
+    main.RunAll();
+    EXPECT_EQ(late.Status(), ContentStatus::Succeeded);
+}
+
 TEST(ContentSystemShutdownTest, LoadsNotYetReadFailWhenTheSystemGoes) {
     MainQueue main;
     std::vector<ContentHandle> handles;
