@@ -329,6 +329,17 @@ TEST_F(AgentHitTest, WaitsAndTweensEndWithTheFigure) {
     EXPECT_THAT(journal, IsEmpty());
 }
 
+TEST_F(AgentHitTest, AShockStillRunningWhenTheProgramEndsLeavesTheGoneHandlerAlone) {
+    // The scene's container destroys the handler first; the scheduler's stop then unwinds the
+    // shock's wait (under the address sanitizer a touch of the handler would be caught here).
+    Prop("Wire", Bone("calf_L")->GetTransform()->Position(), {0.3f, 0.3f}, {"electrocuted"});
+    Frames(3);
+    ASSERT_GE(Agent()->Shocks(), 1);
+    pointer.reset();
+    host.reset();
+    EXPECT_THAT(journal, IsEmpty());
+}
+
 TEST_F(AgentHitTest, SignalsRetuneTheBalanceAndSetSkins) {
     Bus().Fire(G::Signal::HingeJoint2DBalanceSignal{30, false});
     for (auto& balance : Agent()->BalanceBones()) {

@@ -522,11 +522,13 @@ void AgentHandler::SpawnBlood(GameObject* bone) {
 Task<> AgentHandler::Electrocute(Handle<Platform::Transform> point,
                                  Platform::CancellationSource life) {
     const auto token = life.Token();
-    ++shocks_;
+    // A cancelled wait resumes later, maybe after this handler is gone: from the resume on only
+    // what the frame holds is touched.
     struct Count {
-        int& n;
-        ~Count() { --n; }
+        std::shared_ptr<int> n;
+        ~Count() { --*n; }
     } count{shocks_};
+    ++*count.n;
     if (auto* skeleton = SkeletonAnimation.Get()) {
         try {
             skeleton->SetSkin(GameConstants::TagsObstacles::ELECTRUCUTEDMOUTH);

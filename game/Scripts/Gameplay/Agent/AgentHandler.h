@@ -132,7 +132,7 @@ public:
     Platform::GameObject* DizzyInstanceObject() const { return DizzyInstance.Get(); }
     Platform::Vector3 AgentSpawnWorldPoint() const { return agentSpawnWorldPoint; }
     // Electrocutions running now.
-    int Shocks() const { return shocks_; }
+    int Shocks() const { return *shocks_; }
 
     // Tuning the rows and levels set.
     bool Draggable = false;
@@ -204,7 +204,8 @@ private:
     Platform::Handle<Platform::Transform> boneCenter;
 
     bool bonesReady_ = false;
-    int shocks_ = 0;
+    // Shared with the shocks: one may unwind after the handler is gone (the scheduler's stop).
+    std::shared_ptr<int> shocks_ = std::make_shared<int>(0);
     Platform::CancellationSource binding_;  // cancelled by a new binding and by Dispose
     std::vector<Platform::SignalToken> tokens_;
     std::vector<std::shared_ptr<Platform::IDisposable>> hitSubscriptions_;
