@@ -362,7 +362,7 @@ TEST_F(SkeletonBehaviourTest, SkinServiceKeepsOnePathPerPrefix) {
 }
 
 // The audio calls the sound service makes.
-class CountingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+class CountingAudio : public GameplayStage::QuietAudio {
 public:
     std::vector<std::string> calls;
     void PlaySound(const std::string& name, Platform::AudioSource*) override {
@@ -371,21 +371,6 @@ public:
     void PlaySound(const std::string& name, bool isLoop, float volume, float, bool) override {
         calls.push_back(name + (isLoop ? ":loop:" : ":once:") + Platform::FormatNumber(volume));
     }
-    void StopAllSound() override {}
-    void StopAll() override {}
-    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
-    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
-    float GetPlayListTime() override { return 0; }
-    void SetPlayListPitch(float) override {}
-    void SetPlayListLoop(bool) override {}
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
-    void PauseEverything() override {}
-    void ResumeEverything() override {}
 };
 
 TEST_F(BehaviourCatalogueTest, PlaySoundReadsIdVolumeAndLoopWithFallbacks) {

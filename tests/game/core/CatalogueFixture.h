@@ -11,24 +11,15 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameFixture.h"
-#include "features/Vesperin/Scripts/FeatureClasses.h"
-#include "framework/Scripts/Installer/FrameworkSetup.h"
-#include "framework/Scripts/Models/SoundSetting.h"
-#include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
-#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
-#include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
+#include "GameplayStage.h"
 #include "game/Scripts/Blueprints/GameTables.h"
 #include "game/Scripts/Gameplay/Behaviour/BehaviourSystem.h"
 #include "game/Scripts/Gameplay/Components/LevelComponents.h"
-#include "game/Scripts/Gameplay/Events/GameEvents.h"
-#include "game/Scripts/Gameplay/Input/InputSystems.h"
 #include "game/Scripts/Gameplay/Skin/SkeletonSkinService.h"
 #include "game/Scripts/UserData/GameProgressData.h"
-#include "game/Scripts/UserData/GameProgressDataController.h"
 #include "platform/core/Console.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -49,38 +40,16 @@ class CatalogueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         GameTest::Journal().clear();
-        Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
-        options.contentRoot = std::filesystem::path(RP_TEST_DATA_DIR) / "game" / "catalogue";
-        options.classLists.push_back(Vesperin::Scripts::RegisterFeatureClasses);
-        options.classLists.push_back(G::RegisterGameClasses);
+        Platform::EngineHostOptions options = GameplayStage::HostOptions(
+            std::filesystem::path(RP_TEST_DATA_DIR) / "game" / "catalogue",
+            {gameDataState, skins, progressData});
         options.classLists.push_back(GameTest::RegisterTestBehaviours);
-        options.installers.push_back([this](Platform::DiContainer& c) {
-            c.Bind<Tovarin::Scripts::Models::SoundSetting>().AsCached();
-            c.Bind<G::UserData::GameDataState>().FromInstance(gameDataState);
-            c.Bind<GP::Skin::SkeletonSkinService>().FromInstance(skins);
-            c.Bind<G::UserData::GameProgressData>().FromInstance(progressData);
-            c.Bind<G::UserData::GameProgressDataController>().AsCached();
-        });
-        host =
-            std::make_unique<Platform::EngineHost>(Tovarin::Scripts::FrameworkHostOptions(options));
-        host->Project().RegisterSceneInstaller("Catalogue", [this](Platform::DiContainer& c,
-                                                                   Platform::Scene& scene) {
-            using namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers;
-            RootUICanvas* canvas = nullptr;
-            for (auto* root : scene.GetRootGameObjects())
-                if (!canvas) canvas = root->GetComponent<RootUICanvas>();
-            BaseSceneInstaller(canvas).InstallBindings(c);
-            G::Signal::DeclareGameplaySignals(*c.Resolve<Platform::SignalBus>());
-            using Tovarin::Scripts::Utilities::Extension::ContainerBindingUtils;
-            c.BindInterfacesAndSelfTo<GP::GamePlayDataState>().AsCached().NonLazy();
-            ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<
-                GP::Behaviour::IBehaviour>(c);
-            c.BindInterfacesAndSelfTo<GP::Behaviour::BehaviourSystem>().AsCached().NonLazy();
-            ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<GP::Events::BaseEvent>(
-                c);
-            GP::Input::InstallInputSystems(c);
-            InstallSceneExtra(c);
-        });
+        host = std::make_unique<Platform::EngineHost>(options);
+        host->Project().RegisterSceneInstaller(
+            "Catalogue", [this](Platform::DiContainer& c, Platform::Scene& scene) {
+                GameplayStage::InstallRowsAndInput(c, scene, GameplayStage::FigureHandler::Without);
+                InstallSceneExtra(c);
+            });
         host->Start();
         // The tables are the root installer's; the tap threshold is read when the scene starts.
         levels = host->Container().Resolve<G::Blueprints::LevelBlueprint>();
@@ -156,11 +125,7 @@ protected:
     // Frames until `done` holds, at most `maxFrames`; the content worker gets the processor
     // between frames, however slow a loaded machine makes it.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 100000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            Frames(1);
-            std::this_thread::yield();
-        }
-        return done();
+        return GameplayStage::RunUntil(*host, done, maxFrames);
     }
     // Frames until `seconds` of scaled game time have passed.
     void Seconds(float seconds) {

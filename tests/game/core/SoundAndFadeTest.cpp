@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "GameFixture.h"
+#include "GameplayStage.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "framework/Scripts/Models/SoundSetting.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Signals/ScreenSignals.h"
-#include "framework/Scripts/Utilities/AudioService/IAudioService.h"
 #include "framework/Scripts/Utilities/UserData/UserDataLoadedSignal.h"
 #include "game/Scripts/Blueprints/GameTables.h"
 #include "game/Scripts/Gameplay/Services/SceneTransitionService.h"
@@ -22,7 +22,7 @@ using Game::Scripts::Gameplay::Services::SoundServices;
 using ::testing::ElementsAre;
 
 // Records the calls the sound service makes.
-class FakeAudio : public Tovarin::Scripts::Utilities::IAudioService {
+class FakeAudio : public GameplayStage::QuietAudio {
 public:
     std::vector<std::string> calls;
     void PlaySound(const std::string& name, Platform::AudioSource*) override {
@@ -36,7 +36,6 @@ public:
         calls.push_back(s.str());
     }
     void StopAllSound() override { calls.push_back("stop"); }
-    void StopAll() override {}
     void PlayPlayList(const std::string& name, bool random, float volumeScale, float fadeSeconds,
                       bool persist) override {
         std::ostringstream s;
@@ -44,20 +43,10 @@ public:
           << persist;
         calls.push_back(s.str());
     }
-    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
     float GetPlayListTime() override { return -1; }
-    void SetPlayListPitch(float) override {}
     void SetPlayListLoop(bool isLoop) override {
         calls.push_back(std::string("music-loop:") + (isLoop ? "1" : "0"));
     }
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
-    void PauseEverything() override {}
-    void ResumeEverything() override {}
 };
 
 class SoundServicesTest : public GameFixture {

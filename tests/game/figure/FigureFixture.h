@@ -10,31 +10,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "features/Vesperin/Scripts/FeatureClasses.h"
-#include "framework/Scripts/Installer/FrameworkSetup.h"
-#include "framework/Scripts/Models/SoundSetting.h"
-#include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
-#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
+#include "../core/GameplayStage.h"
 #include "framework/Scripts/Utilities/AudioService/IAudioService.h"
-#include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
 #include "game/Scripts/Blueprints/GameTables.h"
-#include "game/Scripts/GameClasses.h"
 #include "game/Scripts/Gameplay/Agent/AgentHandler.h"
 #include "game/Scripts/Gameplay/Agent/PhysicsMaterialAsset.h"
 #include "game/Scripts/Gameplay/Behaviour/BehaviourSystem.h"
 #include "game/Scripts/Gameplay/Components/LevelComponents.h"
-#include "game/Scripts/Gameplay/Events/GameEvents.h"
 #include "game/Scripts/Gameplay/GamePlayDataState.h"
-#include "game/Scripts/Gameplay/Input/InputSystems.h"
 #include "game/Scripts/Gameplay/Services/SoundServices.h"
 #include "game/Scripts/Gameplay/Skin/SkeletonSkinService.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "game/Scripts/UserData/GameDataState.h"
 #include "game/Scripts/UserData/GameProgressData.h"
-#include "game/Scripts/UserData/GameProgressDataController.h"
 #include "platform/anim/SkeletonRagdoll2D.h"
 #include "platform/core/Console.h"
 #include "platform/core/Numbers.h"
@@ -57,7 +47,7 @@ using Platform::GameObject;
 using Platform::Vector3;
 
 // What the game asked to hear, in order, into the shared journal.
-class RecordingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+class RecordingAudio : public GameplayStage::QuietAudio {
 public:
     explicit RecordingAudio(std::vector<std::string>& journal) : journal_(journal) {}
     void PlaySound(const std::string& name, Platform::AudioSource*) override {
@@ -66,21 +56,6 @@ public:
     void PlaySound(const std::string& name, bool, float, float, bool) override {
         journal_.push_back("sound " + name);
     }
-    void StopAllSound() override {}
-    void StopAll() override {}
-    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
-    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
-    float GetPlayListTime() override { return 0; }
-    void SetPlayListPitch(float) override {}
-    void SetPlayListLoop(bool) override {}
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
-    void PauseEverything() override {}
-    void ResumeEverything() override {}
 
 private:
     std::vector<std::string>& journal_;
@@ -91,42 +66,20 @@ protected:
     virtual void Configure(Platform::EngineHostOptions&) {}
 
     void SetUp() override {
-        Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
-        options.contentRoot = std::filesystem::path(RP_SOURCE_DIR) / "content";
-        options.classLists.push_back(Vesperin::Scripts::RegisterFeatureClasses);
-        options.classLists.push_back(G::RegisterGameClasses);
+        Platform::EngineHostOptions options = GameplayStage::HostOptions(
+            std::filesystem::path(RP_SOURCE_DIR) / "content", {gameDataState, skins, progressData});
         options.installers.push_back([this](Platform::DiContainer& c) {
-            c.Bind<Tovarin::Scripts::Models::SoundSetting>().AsCached();
-            c.Bind<G::UserData::GameDataState>().FromInstance(gameDataState);
-            c.Bind<GP::Skin::SkeletonSkinService>().FromInstance(skins);
-            c.Bind<G::UserData::GameProgressData>().FromInstance(progressData);
-            c.Bind<G::UserData::GameProgressDataController>().AsCached();
             c.Unbind<Tovarin::Scripts::Utilities::IAudioService>();
             c.Bind<Tovarin::Scripts::Utilities::IAudioService>().FromInstance(
                 std::make_shared<RecordingAudio>(journal));
             c.BindInterfacesAndSelfTo<GP::Services::SoundServices>().AsCached();
         });
         Configure(options);
-        host =
-            std::make_unique<Platform::EngineHost>(Tovarin::Scripts::FrameworkHostOptions(options));
-        host->Project().RegisterSceneInstaller("FigureStage", [](Platform::DiContainer& c,
-                                                                 Platform::Scene& scene) {
-            using namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers;
-            RootUICanvas* canvas = nullptr;
-            for (auto* root : scene.GetRootGameObjects())
-                if (!canvas) canvas = root->GetComponent<RootUICanvas>();
-            BaseSceneInstaller(canvas).InstallBindings(c);
-            G::Signal::DeclareGameplaySignals(*c.Resolve<Platform::SignalBus>());
-            using Tovarin::Scripts::Utilities::Extension::ContainerBindingUtils;
-            c.BindInterfacesAndSelfTo<GP::GamePlayDataState>().AsCached().NonLazy();
-            c.BindInterfacesAndSelfTo<GP::AgentHandler>().AsCached().NonLazy();
-            ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<
-                GP::Behaviour::IBehaviour>(c);
-            c.BindInterfacesAndSelfTo<GP::Behaviour::BehaviourSystem>().AsCached().NonLazy();
-            ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<GP::Events::BaseEvent>(
-                c);
-            GP::Input::InstallInputSystems(c);
-        });
+        host = std::make_unique<Platform::EngineHost>(options);
+        host->Project().RegisterSceneInstaller(
+            "FigureStage", [](Platform::DiContainer& c, Platform::Scene& scene) {
+                GameplayStage::InstallRowsAndInput(c, scene, GameplayStage::FigureHandler::With);
+            });
         host->Start();
         misc = host->Container().Resolve<G::Blueprints::MiscParamBlueprint>();
         misc->TapThreshold = 0.2f;
@@ -215,12 +168,7 @@ protected:
 
     // Frames until `done` holds; the content worker gets the processor between frames.
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            host->RunFrames(1);
-            std::this_thread::yield();
-        }
-        return done();
+        return GameplayStage::RunUntil(*host, done, maxFrames);
     }
     // The bones are ready once the head effects and the material have loaded on the content
     // worker, which a loaded machine can keep off the processor for many frames.

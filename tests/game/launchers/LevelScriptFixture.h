@@ -24,27 +24,19 @@
 #include <thread>
 #include <vector>
 
-#include "features/Vesperin/Scripts/FeatureClasses.h"
-#include "framework/Scripts/Installer/FrameworkSetup.h"
+#include "../core/GameplayStage.h"
 #include "framework/Scripts/Models/SoundSetting.h"
-#include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
-#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
-#include "framework/Scripts/Utilities/AudioService/IAudioService.h"
 #include "game/Scripts/Blueprints/GameTables.h"
 #include "game/Scripts/Blueprints/LevelBlueprint.h"
-#include "game/Scripts/GameClasses.h"
 #include "game/Scripts/Gameplay/Agent/AgentHandler.h"
 #include "game/Scripts/Gameplay/Components/LevelComponents.h"
 #include "game/Scripts/Gameplay/GamePlayDataState.h"
 #include "game/Scripts/Gameplay/Input/InputSystems.h"
 #include "game/Scripts/Gameplay/PlayInstaller.h"
 #include "game/Scripts/Gameplay/Services/SoundServices.h"
-#include "game/Scripts/Gameplay/Skin/SkeletonSkinService.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "game/Scripts/UserData/GameDataState.h"
-#include "game/Scripts/UserData/GameProgressData.h"
-#include "game/Scripts/UserData/GameProgressDataController.h"
 #include "platform/core/Console.h"
 #include "platform/core/Random.h"
 #include "platform/engine/GameObject.h"
@@ -66,7 +58,7 @@ using Platform::GameObject;
 using Platform::Vector3;
 
 // Records the sound effects asked for, by clip name.
-class RecordingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+class RecordingAudio : public GameplayStage::QuietAudio {
 public:
     std::vector<std::string> played;  // "<clip>" or "<clip>:loop"
     void PlaySound(const std::string& name, Platform::AudioSource*) override {
@@ -75,21 +67,7 @@ public:
     void PlaySound(const std::string& name, bool isLoop, float, float, bool) override {
         played.push_back(isLoop ? name + ":loop" : name);
     }
-    void StopAllSound() override {}
-    void StopAll() override {}
-    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
-    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
     float GetPlayListTime() override { return -1; }
-    void SetPlayListPitch(float) override {}
-    void SetPlayListLoop(bool) override {}
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
-    void PauseEverything() override {}
-    void ResumeEverything() override {}
 };
 
 inline std::string ReadText(const std::filesystem::path& path) {
@@ -147,30 +125,14 @@ protected:
     virtual bool Offscreen() const { return false; }
 
     void SetUp() override {
-        Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
+        GameplayStage::ProjectState state;
+        state.gameDataState = gameDataState;
+        Platform::EngineHostOptions options = GameplayStage::HostOptions(Data(), state);
         options.offscreen = Offscreen();
-        options.contentRoot = Data();
-        options.classLists.push_back(Vesperin::Scripts::RegisterFeatureClasses);
-        options.classLists.push_back(G::RegisterGameClasses);
-        options.installers.push_back([this](Platform::DiContainer& c) {
-            c.Bind<Tovarin::Scripts::Models::SoundSetting>().AsCached();
-            c.Bind<G::UserData::GameDataState>().FromInstance(gameDataState);
-            c.Bind<GP::Skin::SkeletonSkinService>().FromInstance(
-                std::make_shared<GP::Skin::SkeletonSkinService>());
-            c.Bind<G::UserData::GameProgressData>().FromInstance(
-                std::make_shared<G::UserData::GameProgressData>());
-            c.Bind<G::UserData::GameProgressDataController>().AsCached();
-        });
-        host =
-            std::make_unique<Platform::EngineHost>(Tovarin::Scripts::FrameworkHostOptions(options));
+        host = std::make_unique<Platform::EngineHost>(options);
         host->Project().RegisterSceneInstaller(
             "2.Gameplay", [this](Platform::DiContainer& c, Platform::Scene& scene) {
-                using namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers;
-                RootUICanvas* canvas = nullptr;
-                for (auto* root : scene.GetRootGameObjects())
-                    if (!canvas) canvas = root->GetComponent<RootUICanvas>();
-                BaseSceneInstaller(canvas).InstallBindings(c);
-                G::Signal::DeclareGameplaySignals(*c.Resolve<Platform::SignalBus>());
+                GameplayStage::InstallSceneBase(c, scene);
                 c.Bind<GP::Services::SoundServices>().FromInstance(
                     std::make_shared<GP::Services::SoundServices>(
                         sounds, audio, c.Resolve<Platform::SignalBus>(),

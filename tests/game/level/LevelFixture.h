@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "../core/CatalogueFixture.h"
-#include "framework/Scripts/Utilities/AudioService/IAudioService.h"
 #include "game/Scripts/Gameplay/Services/SoundServices.h"
 #include "platform/core/Numbers.h"
 
@@ -17,7 +16,7 @@ namespace GP = Game::Scripts::Gameplay;
 using Platform::GameObject;
 using Platform::Vector3;
 
-class RecordingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+class RecordingAudio : public GameplayStage::QuietAudio {
 public:
     std::vector<std::string> calls;
     void PlaySound(const std::string& name, Platform::AudioSource*) override {
@@ -27,20 +26,6 @@ public:
         calls.push_back(name + (isLoop ? ":loop:" : ":once:") + Platform::FormatNumber(volume));
     }
     void StopAllSound() override { calls.push_back("stop"); }
-    void StopAll() override {}
-    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
-    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
-    float GetPlayListTime() override { return 0; }
-    void SetPlayListPitch(float) override {}
-    void SetPlayListLoop(bool) override {}
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
-    void PauseEverything() override {}
-    void ResumeEverything() override {}
 };
 
 class LevelFixture : public CatalogueTest::CatalogueFixture {
