@@ -11,6 +11,8 @@
 #include "game/Scripts/Gameplay/GameConstants.h"
 #include "game/Scripts/Gameplay/GamePlayDataState.h"
 #include "game/Scripts/Gameplay/GamePlaySystem.h"
+#include "game/Scripts/Gameplay/States/GameStateMachine.h"
+#include "game/Scripts/Gameplay/States/GameStates.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "game/Scripts/UserData/GameDataState.h"
 #include "platform/content/ContentSystem.h"
@@ -126,6 +128,12 @@ class Feeder {
 public:
     Feeder(const Solution& solution, Game::Scripts::Gameplay::GamePlayDataState& ids)
         : solution_(solution), ids_(ids), pointer_(*Platform::PointerInput::Current()) {}
+    // A play that ends at the kill, inside a drag, lifts the finger: the game goes on after it.
+    ~Feeder() {
+        if (held_) pointer_.Release();
+    }
+    Feeder(const Feeder&) = delete;
+    Feeder& operator=(const Feeder&) = delete;
 
     // Before frame `f` runs. Every point is taken where it is at the press.
     void Before(long f) {
@@ -136,6 +144,7 @@ public:
                 points_.clear();
                 for (const auto& p : input.points) points_.push_back(World(p));
                 pointer_.Press(Screen(points_.front()));
+                held_ = true;
             } else if (input.kind != SolutionInput::Kind::Tap && f <= input.frames.back()) {
                 std::size_t i = 0;
                 while (input.frames[i + 1] < f) ++i;
@@ -144,7 +153,10 @@ public:
                 const Platform::Vector2 a = points_[i], b = points_[i + 1];
                 pointer_.MoveTo(Screen({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}));
             }
-            if (f == input.ReleaseFrame()) pointer_.Release();
+            if (f == input.ReleaseFrame()) {
+                pointer_.Release();
+                held_ = false;
+            }
         }
     }
 
@@ -175,6 +187,7 @@ private:
     Game::Scripts::Gameplay::GamePlayDataState& ids_;
     Platform::ScriptedPointer pointer_;
     std::vector<Platform::Vector2> points_;
+    bool held_ = false;
 };
 
 }  // namespace
@@ -240,7 +253,6 @@ bool LevelReady(Platform::DiContainer& container) {
 
 LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
                           long frames) {
-    LevelPlayResult result;
     LockstepContent content;
     // The way a player comes: the start (tables, saved data) up to the home screen.
     StartProgram(host);
@@ -257,9 +269,19 @@ LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution*
     Platform::Random::InitState(static_cast<std::uint32_t>(level));
     host.Container().Resolve<Game::Scripts::UserData::GameDataState>()->CurrentLevel =
         std::to_string(level);
-    Platform::Scene* scene =
-        host.App().Scenes().LoadScene(Game::Scripts::Gameplay::GameConstants::Gameplay);
-    Platform::DiContainer* container = scene ? host.Project().SceneContainer(*scene) : nullptr;
+    if (!host.App().Scenes().LoadScene(Game::Scripts::Gameplay::GameConstants::Gameplay))
+        throw Platform::InvalidOperationError("the gameplay scene did not load");
+    return PlayActiveLevel(host, solution, frames);
+}
+
+LevelPlayResult PlayActiveLevel(Platform::EngineHost& host, const Solution* solution, long frames) {
+    LevelPlayResult result;
+    LockstepContent content;
+    Platform::Scene* scene = host.App().Scenes().GetActiveScene();
+    Platform::DiContainer* container =
+        scene && scene->Name() == Game::Scripts::Gameplay::GameConstants::Gameplay
+            ? host.Project().SceneContainer(*scene)
+            : nullptr;
     if (!container) throw Platform::InvalidOperationError("the gameplay scene did not load");
     auto bus = container->Resolve<Platform::SignalBus>();
     long frame = -1;  // -1 until the ready frame
@@ -276,6 +298,11 @@ LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution*
         bus->TryUnsubscribe(loadToken);
         bus->TryUnsubscribe(killToken);
     };
+    // A level opened some other way may have reported itself loaded already.
+    auto machine = container->TryResolve<Game::Scripts::Gameplay::States::GameStateMachine>();
+    if (machine && dynamic_cast<Game::Scripts::Gameplay::States::PlayingState*>(
+                       machine->CurrentFeatureGameState().get()))
+        loaded = true;
     long setUp = 0;
     for (; setUp < kStartFrames && !(loaded && LevelReady(*container)); ++setUp) content.Step(host);
     if (!loaded || !LevelReady(*container) || result.killed) {

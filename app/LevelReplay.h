@@ -66,5 +66,8 @@ struct LevelPlayResult {
 // installed (InstallProgram), not started.
 LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
                           long frames);
+// The same play of the gameplay scene that is active, however it was opened: from its ready
+// frame, or from now when it is ready already.
+LevelPlayResult PlayActiveLevel(Platform::EngineHost& host, const Solution* solution, long frames);
 
 }  // namespace RagdollPuzzle

@@ -24,6 +24,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/host/EngineHost.h"
+#include "platform/ui/EventSystem.h"
 
 namespace RagdollPuzzle {
 
@@ -72,7 +73,9 @@ bool IsMainSceneInteractive(Platform::EngineHost& host) {
         return false;
     auto fade =
         host.Container().TryResolve<Game::Scripts::Gameplay::Services::SceneTransitionService>();
-    return !(fade && fade->IsRunning());
+    if (fade && fade->IsRunning()) return false;
+    // A screen's intro animation holds input off until it ends.
+    return Platform::EventSystem::Current() != nullptr;
 }
 
 void PlaceDeveloperConsole() {

@@ -15,8 +15,9 @@ void RegisterProgramClasses();
 void InstallProgram(Platform::EngineHost& host);
 // Start, then "0.LoadingScene".
 void StartProgram(Platform::EngineHost& host);
-// The home screen can take a tap: "1.MainScene" is active, its top screen is open and no scene
-// fade covers it. (For benchmarks and tests that wait for the start to end.)
+// The home screen can take a tap: "1.MainScene" is active, its top screen is open, no scene
+// fade covers it and no intro animation holds input off. (For benchmarks and tests that wait for
+// the start to end.)
 bool IsMainSceneInteractive(Platform::EngineHost& host);
 // After Start: the developer console ("Prefabs/DeveloperConsole", kept across scene changes),
 // toggled by its gesture. A missing or broken prefab is an error line; the game goes on.
