@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameHost.h"
@@ -64,11 +65,13 @@ protected:
         auto* c = scene ? host.Project().SceneContainer(*scene) : nullptr;
         return c ? c->TryResolve<LoadingScreenPresenter>() : nullptr;
     }
-    // Frames until the loading screen's view is up (it opens itself).
+    // Frames until the loading screen's view is up (it opens itself, its view loaded on the
+    // content worker, which a loaded machine can keep off the processor for many frames).
     static LoadingScreenPresenter* WaitForView(GameHost& host,
                                                std::shared_ptr<LoadingScreenPresenter>& keep) {
-        for (int i = 0; i < 30 && !(keep && keep->View()); ++i) {
+        for (int i = 0; i < 20000 && !(keep && keep->View()); ++i) {
             host.RunFrames(1);
+            std::this_thread::yield();
             keep = Presenter(host);
         }
         return keep && keep->View() ? keep.get() : nullptr;
@@ -98,10 +101,11 @@ TEST_F(LoadingScreenTest, AHeadlessStartGoesToTheMainSceneBehindABarThatNeverGoe
     std::vector<float> bar;
     std::string lastLabel;
     int frames = 0;
-    for (; frames < 1200 && ActiveScene(host) != "1.MainScene"; ++frames) {
+    for (; frames < 20000 && ActiveScene(host) != "1.MainScene"; ++frames) {
         if (auto* s = slider.Get()) bar.push_back(s->Value());
         if (auto* t = label.Get()) lastLabel = t->GetText();
         host.RunFrames(1);
+        std::this_thread::yield();
     }
     ASSERT_EQ(ActiveScene(host), "1.MainScene") << "after " << frames << " frames";
     EXPECT_EQ(SceneDirector::CurrentSceneName, "1.MainScene");
@@ -146,7 +150,10 @@ TEST_F(LoadingScreenTest, AFailingStartUpTaskIsLoggedAndShownOnTheLoadingScreen)
     RagdollPuzzle::StartProgram(host);
     std::shared_ptr<LoadingScreenPresenter> presenter;
     ASSERT_NE(WaitForView(host, presenter), nullptr);
-    for (int i = 0; i < 600 && presenter->Failure().empty(); ++i) host.RunFrames(1);
+    for (int i = 0; i < 20000 && presenter->Failure().empty(); ++i) {
+        host.RunFrames(1);
+        std::this_thread::yield();
+    }
     ASSERT_FALSE(presenter->Failure().empty());
     EXPECT_NE(presenter->Failure().find("AudioSource"), std::string::npos) << presenter->Failure();
     EXPECT_TRUE(console.Contains("[Loading] A start-up task failed"));

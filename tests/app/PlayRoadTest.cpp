@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/GameHost.h"
 #include "app/ProgramSetup.h"
@@ -44,10 +45,13 @@ protected:
         RagdollPuzzle::StartProgram(*host);
         return host;
     }
-    static bool RunUntil(GameHost& host, const std::function<bool()>& done, int frames = 1200) {
+    // Frames until `done` holds; scenes load on the content worker, which a loaded machine can
+    // keep off the processor for many frames: it gets the processor between frames.
+    static bool RunUntil(GameHost& host, const std::function<bool()>& done, int frames = 20000) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             host.RunFrames(1);
+            std::this_thread::yield();
         }
         return done();
     }

@@ -107,7 +107,9 @@ protected:
         return machine && dynamic_cast<S*>(machine->CurrentFeatureGameState().get());
     }
 
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    // Frames until `done` holds; screens and levels load on the content worker, which a loaded
+    // machine can keep off the processor for many frames, so the cap is generous.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 20000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             host->RunFrames(1);

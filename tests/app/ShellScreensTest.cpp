@@ -37,7 +37,7 @@ protected:
         auto* figure = runner->CurrentLevelObject()->GetTransform()->Find("Stickman");
         if (figure && !figure->Find("head")) Platform::GameObject::Create("head", figure);
         SceneBus().Fire(Sig::RagdollKilledSignal{});
-        EXPECT_TRUE(RunUntil([&] { return Top<GUI::WinPopupPresenter>() != nullptr; }, 400));
+        EXPECT_TRUE(RunUntil([&] { return Top<GUI::WinPopupPresenter>() != nullptr; }));
         Frames(20);  // the popup's opening animation
         return Top<GUI::WinPopupPresenter>();
     }

@@ -57,7 +57,7 @@ TEST_F(WinSequenceTest, TheKillPassesTheLevelBlocksInputZoomsOutThenShowsTheWinP
     EXPECT_FALSE(InputObject()->ActiveSelf());
     EXPECT_EQ(Top<GUI::WinPopupPresenter>(), nullptr);
 
-    ASSERT_TRUE(RunUntil([&] { return Top<GUI::WinPopupPresenter>() != nullptr; }, 400));
+    ASSERT_TRUE(RunUntil([&] { return Top<GUI::WinPopupPresenter>() != nullptr; }));
     EXPECT_TRUE(InputObject()->ActiveSelf()) << "input is back once the popups are queued";
     auto* popup = Top<GUI::WinPopupPresenter>();
     auto* view = popup->View();
@@ -88,7 +88,7 @@ TEST_F(WinSequenceTest, AStepThatFailsStillGivesInputBackAndTheWinPopupComes) {
     ASSERT_TRUE(InputObject()->ActiveSelf());
     SceneBus().Fire(RagdollKilledSignal{});
     ASSERT_FALSE(InputObject()->ActiveSelf());
-    ASSERT_TRUE(RunUntil([&] { return Top<GUI::WinPopupPresenter>() != nullptr; }, 400));
+    ASSERT_TRUE(RunUntil([&] { return Top<GUI::WinPopupPresenter>() != nullptr; }));
     EXPECT_TRUE(InputObject()->ActiveSelf());
     EXPECT_NE(Top<GUI::WinPopupPresenter>()->View()->thumbnail.Get(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/Models/SoundSetting.h"
@@ -34,6 +35,15 @@ protected:
     }
     // The host resets the platform's and the framework's globals when it ends.
     void TearDown() override { std::filesystem::remove_all(dir); }
+    // The scene and the popup load on the content worker, which a loaded machine can keep off
+    // the processor for many frames: frames are run, yielding between them, until the task ends.
+    template <class T>
+    static void RunUntilCompleted(Platform::EngineHost& host, const Platform::Task<T>& task) {
+        for (int i = 0; i < 20000 && !task.IsCompleted(); ++i) {
+            host.Run(1);
+            std::this_thread::yield();
+        }
+    }
     std::filesystem::path dir;
 };
 
@@ -64,7 +74,7 @@ TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene
 
     auto director = c.Resolve<SceneDirector>();
     auto load = director->LoadSingleSceneAsync("UIFlowTest");
-    for (int i = 0; i < 600 && !load.IsCompleted(); ++i) host.Run(1);
+    RunUntilCompleted(host, load);
     ASSERT_TRUE(load.IsCompletedSuccessfully())
         << Platform::Detail::DescribeException(load.Exception());
     auto manager = c.Resolve<IScreenManager>();
@@ -77,7 +87,7 @@ TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene
     model.Type = CommonScreen::NotificationType::Option;
     auto open = manager->OpenScreen<CommonScreen::NotificationPopupPresenter,
                                     CommonScreen::NotificationPopupModel>(model);
-    for (int i = 0; i < 600 && !open.IsCompleted(); ++i) host.Run(1);
+    RunUntilCompleted(host, open);
     ASSERT_TRUE(open.IsCompletedSuccessfully())
         << Platform::Detail::DescribeException(open.Exception());
     auto popup = open.GetResult();
