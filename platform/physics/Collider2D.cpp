@@ -129,6 +129,8 @@ void Collider2D::Build() {
     Vector3 s = tr->LossyScale();
     ShapeSink sink;
     sink.scale = {s.x, s.y};
+    builtScale_ = sink.scale;
+    scaleSeenVersion_ = tr->Version();
     b2Body* target;
     if (rb) {
         target = rb->Body();
@@ -171,12 +173,20 @@ void Collider2D::Build() {
 
 void Collider2D::SyncForStep(bool pullOwnBody) {
     if (pullOwnBody) PullOwnBody();
-    if (NeedsRebuild()) {
+    if (NeedsRebuild() || (proxy_ && IsActiveAndEnabled() && ScaleChanged())) {
         Build();
     } else {
         SyncMaterialAndLayer();
     }
     if (proxy_) proxy_->listens = Listens();
+}
+
+bool Collider2D::ScaleChanged() {
+    Transform* tr = GetTransform();
+    if (tr->Version() == scaleSeenVersion_) return false;
+    scaleSeenVersion_ = tr->Version();
+    Vector3 s = tr->LossyScale();
+    return s.x != builtScale_.x || s.y != builtScale_.y;
 }
 
 void Collider2D::SyncMaterialAndLayer() {

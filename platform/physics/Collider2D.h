@@ -4,7 +4,8 @@
 // Attachment: the collider's shapes go on the body of the nearest Rigidbody2D on its object or
 // an ancestor; with none, the collider gets a static body of its own that follows its
 // transform. Shapes take the collider's placement relative to that body and its world scale
-// at the time they are built.
+// at the time they are built; a change of that world scale (a scale tween on the collider or
+// an ancestor) rebuilds them before the next step.
 //
 // Lifetime: while the component is enabled on an active object the collider is in the world;
 // disabling it (or its object) ends its contacts (exit callbacks follow with the next
@@ -82,6 +83,7 @@ private:
     void Detach();  // removes the shapes and the own body
     void MarkDirty();
     bool NeedsRebuild() const;
+    bool ScaleChanged();  // reads the world scale only when the transform changed
     void SyncMaterialAndLayer();
     void PullOwnBody();  // static own body follows the transform
     // The per-step pass: own body, pending rebuild or material and layer, listener flag.
@@ -108,6 +110,8 @@ private:
     Vector2 ownPos_;
     float ownAngle_ = 0;
     std::uint64_t ownSeenVersion_ = ~std::uint64_t(0);  // transform version the own body follows
+    Vector2 builtScale_{1, 1};
+    std::uint64_t scaleSeenVersion_ = ~std::uint64_t(0);  // transform version of that scale
 };
 
 }  // namespace Platform

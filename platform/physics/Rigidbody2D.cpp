@@ -292,6 +292,20 @@ void Rigidbody2D::PullTransform(float dt) {
 
 void Rigidbody2D::PushTransform() {
     if (!body_) return;
+    // A still kinematic body whose transform moved during the step (an ancestor's body wrote
+    // its pose) keeps the new placement and its body goes there: writing its unmoved pose
+    // back would pin it in the world instead of following its parent.
+    if (!moved_ && body_->GetType() == b2_kinematicBody && transform_->Version() != seenVersion_ &&
+        body_->GetLinearVelocity() == b2Vec2(0, 0) && body_->GetAngularVelocity() == 0.0f) {
+        Vector3 p = transform_->Position();
+        float deg = transform_->EulerAngles().z;
+        body_->SetTransform({p.x, p.y}, deg * Mathf::Deg2Rad);
+        lastPos_ = {p.x, p.y};
+        lastAngle_ = deg;
+        seenVersion_ = transform_->Version();
+        parentMapValid_ = false;
+        return;
+    }
     if (moved_) {
         // Exactly on target, then back to the body's own motion.
         b2Vec2 pos = movePosition_ ? B(*movePosition_) : body_->GetPosition();

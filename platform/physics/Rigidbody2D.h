@@ -11,8 +11,10 @@
 //
 // Sync: before each step a transform moved by code (tweens, drags, level scripts) teleports
 // the body there; after the step the pose of an awake body is written back to the
-// transform (world position x, y keeping z; world rotation about z). Transforms whose
-// Version() did not change since the last sync are not read again.
+// transform (world position x, y keeping z; world rotation about z), except for a still
+// kinematic body whose transform moved meanwhile (its parent's body wrote its pose): that one
+// follows its parent. Transforms whose Version() did not change since the last sync are not
+// read again.
 //
 // MovePosition / MoveRotation reach the target in the next step (the body is given the
 // velocity for it, then the velocity it had goes back for a dynamic body, zero for a

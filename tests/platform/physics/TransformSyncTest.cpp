@@ -8,6 +8,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -191,6 +192,54 @@ TEST_F(SyncScene, ColliderWithoutABodyFollowsItsMovedParent) {
     Frames(1);
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), wall->GetComponent<Collider2D>());
+}
+
+TEST_F(SyncScene, AStillKinematicBodyRidesOnAFallingBodyItIsParentedTo) {
+    // The falling body was made first, so its pose is written before the rider's each step.
+    GameObject* bone = Body("bone", nullptr);
+    bone->GetComponent<Rigidbody2D>()->gravityScale = 1;
+    GameObject* rider = Body("rider", bone->GetTransform(), RigidbodyType2D::Kinematic);
+    rider->GetTransform()->SetLocalPosition({0, 1, 0});
+    rider->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    Frames(30);
+    Vector3 offset = rider->GetTransform()->Position() - bone->GetTransform()->Position();
+    EXPECT_LT(bone->GetTransform()->Position().y, -0.5f);
+    EXPECT_NEAR(offset.x, 0, 1e-4f);
+    EXPECT_NEAR(offset.y, 1, 1e-4f);
+    EXPECT_NEAR(rider->GetComponent<Rigidbody2D>()->Position().y,
+                rider->GetTransform()->Position().y, 1e-4f);
+
+    // A kinematic body that moves by its own velocity still writes its pose: 5 a second for
+    // 0.2 s from x 0.
+    rider->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+    Frames(10);
+    EXPECT_NEAR(rider->GetTransform()->Position().x, 1, 0.05f);
+}
+
+TEST_F(SyncScene, ACollidersShapeFollowsAScaleChangeOfItsAncestor) {
+    struct Case {
+        const char* what;
+        bool withBody;
+    };
+    for (const Case& c : {Case{"own static body", false}, Case{"kinematic body", true}}) {
+        GameObject* pivot = GameObject::Create(std::string("pivot ") + c.what);
+        pivot->GetTransform()->SetPosition(Vector3(20, 0, 0));
+        GameObject* column = c.withBody
+                                 ? Body("column", pivot->GetTransform(), RigidbodyType2D::Kinematic)
+                                 : GameObject::Create("column", pivot->GetTransform());
+        if (!c.withBody) column->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+        column->GetTransform()->SetLocalPosition({0, -0.25f, 0});  // hangs below the pivot
+        Frames(1);
+        EXPECT_EQ(Physics2D::OverlapPoint({20, -1.5f}), nullptr) << c.what;
+        pivot->GetTransform()->SetLocalScale({1, 8, 1});
+        Frames(1);
+        EXPECT_EQ(Physics2D::OverlapPoint({20, -1.5f}), column->GetComponent<Collider2D>())
+            << c.what;
+        EXPECT_EQ(Physics2D::OverlapPoint({20, -3.9f}), column->GetComponent<Collider2D>())
+            << c.what;
+        Object::Destroy(pivot);
+        Frames(1);
+    }
 }
 
 TEST_F(SyncScene, HingeSettingsWrittenWhileRunningStillApply) {
