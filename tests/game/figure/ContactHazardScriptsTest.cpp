@@ -167,5 +167,53 @@ TEST_F(ContactHazardTest, ThePowerLineElectrifiesTheFirstWaterThatReachesIt) {
     EXPECT_EQ(dry->GetComponent<GP::ComponentTag>()->HasTag("electrocuted"), false);
 }
 
+TEST_F(ContactHazardTest, ThePowerLineInThePuddleElectrocutesTheFigureStandingInIt) {
+    auto* puddle = Prop("Puddle", {2, -7.9f, 0}, {4, 0.2f}, {"water"});
+    BoundFigure({2, -6, 0});
+    auto* cable =
+        Prop("Cable", {-4, -2, 0}, {0.6f, 0.6f}, {}, Platform::RigidbodyType2D::Kinematic, true);
+    auto* script = cable->AddComponent<L::PowerOutController>();
+    Frames(30);
+    EXPECT_EQ(killed, 0);
+    cable->GetComponent<Platform::Rigidbody2D>()->SetPosition({2.5f, -7.6f});
+    ASSERT_TRUE(RunUntil([&] { return script->isPlay; }, 10));
+    EXPECT_TRUE(puddle->GetComponent<GP::ComponentTag>()->HasTag("electrocuted"));
+    // The shock runs its 2 s before the blast.
+    Seconds(1.8f);
+    EXPECT_EQ(killed, 0);
+    Seconds(0.6f);
+    EXPECT_EQ(killed, 1);
+    Frames(60);
+    EXPECT_EQ(killed, 1);
+}
+
+TEST_F(ContactHazardTest, TheDroneHittingTheBeamDropsTheBombOnTheFigure) {
+    BoundFigure({3, -6, 0});
+    Prop("Beam", {3, 3, 0}, {3, 0.3f});
+    auto* bomb =
+        Prop("Bomb", {3, 2.2f, 0}, {1, 1}, {"explosion"}, Platform::RigidbodyType2D::Kinematic);
+    auto* drone = Prop("Drone", {-3.5f, 5, 0}, {1.6f, 0.6f}, {"draggable"},
+                       Platform::RigidbodyType2D::Dynamic);
+    auto* body = drone->GetComponent<Platform::Rigidbody2D>();
+    body->gravityScale = 0;
+    auto* script = drone->AddComponent<L::DronExplosion>();
+    script->explosionEffect = Effect("DroneFx");
+    script->rb = bomb->GetComponent<Platform::Rigidbody2D>();
+    Frames(30);
+    EXPECT_FALSE(script->isExploded);
+    EXPECT_TRUE(script->rb->IsKinematic());
+
+    body->SetPosition({3, 3.3f});  // into the beam
+    ASSERT_TRUE(RunUntil([&] { return script->isExploded; }, 10));
+    EXPECT_FALSE(drone->ActiveSelf());
+    EXPECT_TRUE(drone->GetComponent<GP::ComponentTag>()->Tags.empty());
+    EXPECT_TRUE(script->explosionEffect->IsPlaying());
+    EXPECT_NEAR(script->explosionEffect->GetTransform()->Position().x, 3.0f, 0.2f);
+    EXPECT_FALSE(script->rb->IsKinematic());
+    ASSERT_TRUE(RunUntil([&] { return killed > 0; }, 120));
+    Frames(30);
+    EXPECT_EQ(killed, 1);
+}
+
 }  // namespace
 }  // namespace FigureTest
