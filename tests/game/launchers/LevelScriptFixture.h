@@ -61,12 +61,14 @@ using Platform::Vector3;
 class RecordingAudio : public GameplayStage::QuietAudio {
 public:
     std::vector<std::string> played;  // "<clip>" or "<clip>:loop"
+    int stops = 0;                    // calls to stop every sound effect
     void PlaySound(const std::string& name, Platform::AudioSource*) override {
         played.push_back(name);
     }
     void PlaySound(const std::string& name, bool isLoop, float, float, bool) override {
         played.push_back(isLoop ? name + ":loop" : name);
     }
+    void StopAllSound() override { ++stops; }
     float GetPlayListTime() override { return -1; }
 };
 
