@@ -215,5 +215,76 @@ TEST_F(ContactHazardTest, TheDroneHittingTheBeamDropsTheBombOnTheFigure) {
     EXPECT_EQ(killed, 1);
 }
 
+// Sets the bound figure down at `at`: moving its root teleports the bones with it.
+void PutFigure(GameObject* figure, Vector3 at) {
+    figure->GetTransform()->SetPosition(at);
+}
+
+TEST_F(ContactHazardTest, TheFigureDroppedOnThePlateIsCaughtByTheJaw) {
+    auto* plate = Prop("TrapPlate", {0, -7.85f, 0}, {3, 0.3f});
+    auto* figure = BoundFigure({4.5f, -6, 0});
+    Run("add_component_tag", figure, "agent");
+    // The jaw hinges at the plate's left end; open it leans up-left, shut it lies flat.
+    auto* hinge = GameObject::Create("JawHinge");
+    hinge->GetTransform()->SetPositionAndRotation({-1.5f, -7.6f, 0}, {0, 0, 100});
+    auto* jaw = Prop("Jaw", {-1.5f, -7.6f, 0}, {3, 0.8f}, {"explosion"},
+                     Platform::RigidbodyType2D::Kinematic);
+    jaw->GetTransform()->SetParent(hinge->GetTransform());
+    jaw->GetTransform()->SetLocalEulerAngles({0, 0, 0});
+    jaw->GetComponent<Platform::BoxCollider2D>()->offset = {1.5f, 0.4f};
+    auto* script = plate->AddComponent<L::Level3Controller>();
+    script->trap = jaw->GetTransform();
+    Frames(30);
+    EXPECT_FALSE(script->isTriggered);
+    EXPECT_EQ(killed, 0);
+
+    PutFigure(figure, {0.3f, -5, 0});
+    ASSERT_TRUE(RunUntil([&] { return script->isTriggered; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return killed > 0; }, 60));
+    Frames(30);
+    EXPECT_EQ(killed, 1);
+}
+
+TEST_F(ContactHazardTest, TheSpringFlingsTheFigureIntoTheSpikes) {
+    auto* spring =
+        Prop("Spring", {2, -7.6f, 0}, {1.6f, 0.8f}, {}, Platform::RigidbodyType2D::Static, true);
+    auto* spikes = Prop("CeilingSpikes", {2, 7.3f, 0}, {5, 2}, {"explosion"});
+    spikes->GetComponent<Platform::BoxCollider2D>()->SetEnabled(false);
+    auto* figure = BoundFigure({-3.5f, -6, 0});
+    Run("add_component_tag", figure, "agent");
+    auto* script = spring->AddComponent<L::SpringController>();
+    script->trapCollider = spikes->GetComponent<Platform::BoxCollider2D>();
+    Frames(30);
+    EXPECT_FALSE(script->isTriggered);
+
+    PutFigure(figure, {2, -4, 0});
+    ASSERT_TRUE(RunUntil([&] { return script->isTriggered; }, 120));
+    EXPECT_TRUE(script->trapCollider->Enabled());
+    ASSERT_TRUE(RunUntil([&] { return killed > 0; }, 120));
+    Frames(30);
+    EXPECT_EQ(killed, 1);
+}
+
+TEST_F(ContactHazardTest, TheBullChargesThroughTheFigure) {
+    BoundFigure({2.5f, -6, 0});
+    auto* bull = Prop("Bull", {-4, -6.8f, 0}, {2.6f, 1.6f}, {"explosion"},
+                      Platform::RigidbodyType2D::Kinematic);
+    auto* end = GameObject::Create("BullEnd");
+    end->GetTransform()->SetPosition({6.5f, -6.8f, 0});
+    auto* zone = Prop("BullZone", {-2, -6, 0}, {1.5f, 3}, {}, std::nullopt, true);
+    auto* script = zone->AddComponent<L::Lv55Controller>();
+    script->bull = bull;
+    script->bullMove = end->GetTransform();
+    auto* cloth =
+        Prop("KHANDO", {4, 2, 0}, {1, 1.2f}, {"draggable"}, Platform::RigidbodyType2D::Kinematic);
+    Frames(30);
+    EXPECT_EQ(killed, 0);
+    cloth->GetComponent<Platform::Rigidbody2D>()->SetPosition({-2, -6});
+    ASSERT_TRUE(RunUntil([&] { return script->isExploded; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return killed > 0; }, 150));
+    Frames(30);
+    EXPECT_EQ(killed, 1);
+}
+
 }  // namespace
 }  // namespace FigureTest
