@@ -8,25 +8,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "features/Vesperin/Scripts/FeatureClasses.h"
-#include "framework/Scripts/Installer/FrameworkSetup.h"
-#include "framework/Scripts/Models/SoundSetting.h"
-#include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
-#include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
-#include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
 #include "game/Scripts/Blueprints/GameTables.h"
-#include "game/Scripts/GameClasses.h"
 #include "game/Scripts/Gameplay/Agent/AgentHandler.h"
 #include "game/Scripts/Gameplay/Behaviour/BehaviourSystem.h"
-#include "game/Scripts/Gameplay/Events/GameEvents.h"
 #include "game/Scripts/Gameplay/GamePlayDataState.h"
-#include "game/Scripts/Gameplay/Input/InputSystems.h"
 #include "game/Scripts/Gameplay/Services/SoundServices.h"
-#include "game/Scripts/Gameplay/Skin/SkeletonSkinService.h"
-#include "game/Scripts/Signal/GameplaySignals.h"
-#include "game/Scripts/UserData/GameDataState.h"
-#include "game/Scripts/UserData/GameProgressData.h"
-#include "game/Scripts/UserData/GameProgressDataController.h"
 #include "platform/core/Random.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PrefabLibrary.h"
@@ -35,6 +21,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "tests/game/core/GameplayStage.h"
 
 namespace {
 
@@ -49,37 +36,15 @@ struct Level {
     std::shared_ptr<GP::AgentHandler> agent;
 
     Level() {
-        Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
-        options.classLists.push_back(Vesperin::Scripts::RegisterFeatureClasses);
-        options.classLists.push_back(G::RegisterGameClasses);
+        Platform::EngineHostOptions options = GameplayStage::HostOptions({});
         options.installers.push_back([](Platform::DiContainer& c) {
-            c.Bind<Tovarin::Scripts::Models::SoundSetting>().AsCached();
-            c.Bind<G::UserData::GameDataState>().AsCached();
-            c.Bind<GP::Skin::SkeletonSkinService>().AsCached();
-            c.Bind<G::UserData::GameProgressData>().AsCached();
-            c.Bind<G::UserData::GameProgressDataController>().AsCached();
             c.BindInterfacesAndSelfTo<GP::Services::SoundServices>().AsCached();
         });
-        host =
-            std::make_unique<Platform::EngineHost>(Tovarin::Scripts::FrameworkHostOptions(options));
-        host->Project().RegisterSceneInstaller("FigureStage", [](Platform::DiContainer& c,
-                                                                 Platform::Scene& s) {
-            using namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers;
-            RootUICanvas* canvas = nullptr;
-            for (auto* root : s.GetRootGameObjects())
-                if (!canvas) canvas = root->GetComponent<RootUICanvas>();
-            BaseSceneInstaller(canvas).InstallBindings(c);
-            G::Signal::DeclareGameplaySignals(*c.Resolve<Platform::SignalBus>());
-            using Tovarin::Scripts::Utilities::Extension::ContainerBindingUtils;
-            c.BindInterfacesAndSelfTo<GP::GamePlayDataState>().AsCached().NonLazy();
-            c.BindInterfacesAndSelfTo<GP::AgentHandler>().AsCached().NonLazy();
-            ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<
-                GP::Behaviour::IBehaviour>(c);
-            c.BindInterfacesAndSelfTo<GP::Behaviour::BehaviourSystem>().AsCached().NonLazy();
-            ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<GP::Events::BaseEvent>(
-                c);
-            GP::Input::InstallInputSystems(c);
-        });
+        host = std::make_unique<Platform::EngineHost>(options);
+        host->Project().RegisterSceneInstaller(
+            "FigureStage", [](Platform::DiContainer& c, Platform::Scene& s) {
+                GameplayStage::InstallRowsAndInput(c, s, GameplayStage::FigureHandler::With);
+            });
         host->Start();
         auto misc = host->Container().Resolve<G::Blueprints::MiscParamBlueprint>();
         misc->HeadScaleAmount = 1.2f;
