@@ -47,6 +47,12 @@ void Rope::Rebuild() {
     Build();
 }
 
+void Rope::OnCloned(const CloneMap& map) {
+    Renderer::OnCloned(map);
+    startTack = map.Remap(startTack);
+    endTack = map.Remap(endTack);
+}
+
 void Rope::Build() {
     if (built_) return;
     GameObject* start = startTack.Get();

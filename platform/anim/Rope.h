@@ -77,6 +77,8 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // A copy of a level holding the rope ties it to the copy's own tacks.
+    void OnCloned(const CloneMap& map) override;
 
 private:
     friend class RopeNode;

@@ -7,6 +7,7 @@
 #include "platform/core/Console.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace Platform::AnimTest {
 namespace {
@@ -120,6 +121,32 @@ TEST_F(RopeKit, PrefabHangsItsNodesBetweenItsTacks) {
     EXPECT_NEAR(rope->SegmentLength(), 0.25f, 1e-5);
     EXPECT_NEAR(rope->Nodes().front()->GetTransform()->Position().y, 4, 1e-4);
     EXPECT_NE(rope->endTack->GetComponent<HingeJoint2D>(), nullptr);
+}
+
+TEST_F(RopeKit, ACopiedTreeTiesItsRopeToTheCopiedTacks) {
+    // A level is spawned as a copy of its loaded template: its rope must hang from the copy.
+    GameObject* level = GameObject::Create("Level");
+    GameObject* top = GameObject::Create("Top", level->GetTransform());
+    top->GetTransform()->SetPosition({0, 3, 0});
+    GameObject* bottom = GameObject::Create("Bottom", level->GetTransform());
+    Rope* rope = GameObject::Create("Rope", level->GetTransform())->AddComponent<Rope>();
+    rope->startTack = top;
+    rope->endTack = bottom;
+    rope->SetNodeCount(4);
+    level->SetActive(false);
+    GameObject* copy = Object::Instantiate(level);
+    copy->SetActive(true);
+    Frames(1);
+    Rope* copied = copy->GetComponentInChildren<Rope>();
+    GameObject* copiedTop = copy->GetTransform()->Find("Top")->GetGameObject();
+    GameObject* copiedBottom = copy->GetTransform()->Find("Bottom")->GetGameObject();
+    EXPECT_EQ(copied->startTack.Get(), copiedTop);
+    EXPECT_EQ(copied->endTack.Get(), copiedBottom);
+    ASSERT_EQ(copied->Nodes().size(), 4u);
+    auto* first = copied->Nodes().front()->GetComponent<HingeJoint2D>();
+    EXPECT_EQ(first->connectedBody.Get(), copiedTop->GetComponent<Rigidbody2D>());
+    EXPECT_NE(copiedBottom->GetComponent<HingeJoint2D>(), nullptr);
+    EXPECT_EQ(bottom->GetComponent<HingeJoint2D>(), nullptr);
 }
 
 }  // namespace
