@@ -110,9 +110,13 @@ TEST_F(FigureRowsTest, TacksHangFromABoneAsChildOrHinge) {
         PlayState()->Get("RopeB")->GetComponent<GP::Level::RopeCutterView>()->tackOnAgent.Get();
     EXPECT_EQ(b->GetTransform()->Parent(), Bone("head")->GetTransform());
     EXPECT_LT((b->GetTransform()->LocalPosition() - Vector3(0.2f, 0.1f, 0)).Magnitude(), 0.05f);
-    auto* hinge = b->GetComponent<Platform::HingeJoint2D>();
-    ASSERT_NE(hinge, nullptr);
-    EXPECT_EQ(hinge->connectedBody.Get(), Agent()->BoneRigidbody("head"));
+    // The tack hangs on the head and still holds the rope's end: the two pull on each other.
+    auto hinges = b->GetComponents<Platform::HingeJoint2D>();
+    ASSERT_EQ(hinges.size(), 2u);
+    auto* lastNode = PlayState()->Get("RopeB")->GetComponent<Platform::Rope>()->Nodes().back();
+    EXPECT_EQ(hinges[0]->connectedBody.Get(),
+              lastNode->GetGameObject()->GetComponent<Platform::Rigidbody2D>());
+    EXPECT_EQ(hinges[1]->connectedBody.Get(), Agent()->BoneRigidbody("head"));
 }
 
 TEST_F(FigureRowsTest, DistanceAndFixedJointsPinABoneToTheSource) {

@@ -204,7 +204,9 @@ Task<> SetStickmanTackRope::Execute(GameObject*, std::string value) {
     auto ends = co_await tacking;
     if (!ends.tack) co_return;
     ends.tack->GetTransform()->SetLocalPosition(at);
-    auto* hinge = ends.tack->GetOrAddComponent<Platform::HingeJoint2D>();
+    // A hinge of its own: the one the tack may have already holds the rope's end, and re-pointing
+    // it would let the rope go.
+    auto* hinge = ends.tack->AddComponent<Platform::HingeJoint2D>();
     hinge->connectedBody =
         Handle<Platform::Rigidbody2D>(ends.bone->GetComponent<Platform::Rigidbody2D>());
 }
