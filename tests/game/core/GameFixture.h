@@ -1,9 +1,10 @@
 #pragma once
-// A headless gameplay host for the game's tests: the application on its virtual clock, content
-// from tests/data/game/root, the real asset library, object pool and screen flow in a project
-// context, the "Level" table filled from a CSV text the test gives, and a "2.Gameplay" scene
-// whose container installs what the gameplay scene's installer installs of the runner.
-// Test behaviours record what they ran into one journal with the frame and the source.
+// A headless gameplay host for the game's tests: the engine host on its virtual clock with the
+// framework's classes (not its root installer), content from tests/data/game/root, the real
+// asset library, object pool and screen flow in the project context, the "Level" table filled from
+// a CSV text the test gives, and a "2.Gameplay" scene whose container installs what the gameplay
+// scene's installer installs of the runner. Test behaviours record what they ran into one journal
+// with the frame and the source.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,15 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "GameplayStage.h"
 #include "framework/Scripts/AssetLibrary/GameAssets.h"
-#include "framework/Scripts/Quellspan/BlueprintClasses.h"
-#include "framework/Scripts/Quellspan/BlueprintReader/Converter/CsvHelper.h"
+#include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/SceneDirector.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenFlowInstaller.h"
-#include "framework/Scripts/UIModule/UIModuleClasses.h"
-#include "framework/Scripts/Utilities/FoundationClasses.h"
 #include "framework/Scripts/Utilities/LogService/LogService.h"
 #include "framework/Scripts/Utilities/ObjectPool/ObjectPoolManager.h"
 #include "game/Scripts/Blueprints/LevelBlueprint.h"
@@ -39,15 +38,12 @@
 #include "platform/core/Registry.h"
 #include "platform/di/RegistryRecipe.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/ProjectContext.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
-#include "platform/render/RenderClasses.h"
-#include "platform/tween/TweenModule.h"
-#include "platform/ui/UiClasses.h"
+#include "platform/host/EngineHost.h"
 
 namespace GameTest {
 
@@ -137,39 +133,19 @@ protected:
 
     void SetUp() override {
         Journal().clear();
-        SceneDirector::CurrentSceneName.clear();
-        Platform::ContentRoot::Set(Root());
-        auto& reg = Platform::Registry::Instance();
-        reg.Clear();
-        Quellspan::BlueprintReader::Converter::CsvHelper::ResetCaches();
-        Platform::RegisterEngineClasses(reg);
-        Platform::RegisterRenderClasses(reg);
-        Platform::RegisterUiClasses(reg);
-        Tovarin::Scripts::Utilities::RegisterFoundationClasses(reg);
-        Quellspan::RegisterBlueprintClasses(reg);
-        Tovarin::Scripts::UIModule::RegisterUIModuleClasses(reg);
-        G::RegisterGameClasses(reg);
-        RegisterTestBehaviours(reg);
-        RegisterExtra(reg);
-
-        app = std::make_unique<Platform::Application>();
-        Platform::InstallTweens(*app);
-        catalog = Platform::ContentCatalog::Load(Root());
-        content = std::make_unique<Platform::ContentSystem>(catalog);
-        Platform::ContentSystem::SetCurrent(content.get());
-        prefabs = std::make_unique<Platform::PrefabLibrary>();
-        prefabs->SetCatalog(catalog);
-        prefabs->InstallSceneBuilder(app->Scenes());
-        Platform::PrefabLibrary::Default().Clear();
-        Platform::PrefabLibrary::Default().SetCatalog(catalog);
-        assets = std::make_shared<Tovarin::Scripts::AssetLibrary::GameAssets>(*content, *prefabs);
-        pool = std::make_unique<Tovarin::Scripts::Utilities::ObjectPool::ObjectPoolManager>();
-
+        // Made anew each time: a test may tear down and set up again.
         bus = std::make_shared<Platform::SignalBus>();
         levels = std::make_shared<G::Blueprints::LevelBlueprint>();
         gameDataState = std::make_shared<G::UserData::GameDataState>();
-        project = std::make_unique<Platform::ProjectContext>(*app);
-        project->AddInstaller([this](Platform::DiContainer& c) {
+        // The framework's classes and resets without its root installer: the project holds
+        // only what this fixture binds.
+        Platform::EngineHostOptions options = Platform::EngineHost::ForTests();
+        options.contentRoot = Root();
+        options.nullAudio = true;
+        options.classLists.push_back(G::RegisterGameClasses);
+        options.classLists.push_back(RegisterTestBehaviours);
+        options.classLists.push_back([this](Platform::Registry& reg) { RegisterExtra(reg); });
+        options.installers.push_back([this](Platform::DiContainer& c) {
             c.Bind<Platform::SignalBus>().FromInstance(bus);
             c.Bind<Tovarin::Scripts::Utilities::LogService::ILogService,
                    Tovarin::Scripts::Utilities::LogService::LogService>()
@@ -180,35 +156,26 @@ protected:
             c.Bind<G::UserData::GameDataState>().FromInstance(gameDataState);
             InstallProjectExtra(c);
         });
-        project->RegisterSceneInstaller(
-            "2.Gameplay", [](Platform::DiContainer& c, Platform::Scene& scene) {
-                Tovarin::Scripts::UIModule::ScreenFlow::Managers::RootUICanvas* canvas = nullptr;
-                for (auto* root : scene.GetRootGameObjects())
-                    if (!canvas)
-                        canvas = root->GetComponent<
-                            Tovarin::Scripts::UIModule::ScreenFlow::Managers::RootUICanvas>();
-                Tovarin::Scripts::UIModule::ScreenFlow::Managers::BaseSceneInstaller(canvas)
-                    .InstallBindings(c);
-                G::Signal::DeclareGameplaySignals(*c.Resolve<Platform::SignalBus>());
-                GP::PlayInstaller::Install(c);
-            });
-        project->Start();
+        host = std::make_unique<Platform::EngineHost>(
+            Tovarin::Scripts::FrameworkHostOptions(std::move(options), false));
+        app = &host->App();
+        project = &host->Project();
+        assets = std::make_shared<Tovarin::Scripts::AssetLibrary::GameAssets>();
+        pool = std::make_unique<Tovarin::Scripts::Utilities::ObjectPool::ObjectPoolManager>();
+        project->RegisterSceneInstaller("2.Gameplay",
+                                        [](Platform::DiContainer& c, Platform::Scene& scene) {
+                                            GameplayStage::InstallSceneBase(c, scene);
+                                            GP::PlayInstaller::Install(c);
+                                        });
+        host->Start();
     }
 
     void TearDown() override {
-        project.reset();
         pool.reset();
         assets.reset();
-        Platform::ContentSystem::SetCurrent(nullptr);
-        content.reset();
-        app.reset();
-        prefabs.reset();
-        Platform::PrefabLibrary::Default().Clear();
-        Platform::PrefabLibrary::Default().SetCatalog(nullptr);
-        Quellspan::BlueprintReader::Converter::CsvHelper::ResetCaches();
-        Platform::Registry::Instance().Clear();
-        Platform::ContentRoot::ResetToDefault();
-        SceneDirector::CurrentSceneName.clear();
+        project = nullptr;
+        app = nullptr;
+        host.reset();
         Journal().clear();
     }
 
@@ -240,12 +207,7 @@ protected:
 
     // Frames until `done` holds; the content worker gets the processor between frames.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 100000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            app->RunFrame();
-            std::this_thread::yield();
-        }
-        return done();
+        return GameplayStage::RunUntil(*host, done, maxFrames);
     }
     void Frames(int n) { app->RunFrames(n); }
 
@@ -257,16 +219,14 @@ protected:
     }
 
     Platform::ConsoleCapture console;
-    std::unique_ptr<Platform::Application> app;
-    std::shared_ptr<const Platform::ContentCatalog> catalog;
-    std::unique_ptr<Platform::ContentSystem> content;
-    std::unique_ptr<Platform::PrefabLibrary> prefabs;
+    std::unique_ptr<Platform::EngineHost> host;
+    Platform::Application* app = nullptr;
+    Platform::ProjectContext* project = nullptr;
     std::shared_ptr<Tovarin::Scripts::AssetLibrary::GameAssets> assets;
     std::unique_ptr<Tovarin::Scripts::Utilities::ObjectPool::ObjectPoolManager> pool;
     std::shared_ptr<Platform::SignalBus> bus;
     std::shared_ptr<G::Blueprints::LevelBlueprint> levels;
     std::shared_ptr<G::UserData::GameDataState> gameDataState;
-    std::unique_ptr<Platform::ProjectContext> project;
     Platform::Scene* scene = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "GameFixture.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/BlueprintAttributes.h"
 #include "game/Scripts/Blueprints/GameTables.h"
+#include "platform/content/ContentCatalog.h"
 #include "platform/core/Json.h"
 
 namespace GameTest {
