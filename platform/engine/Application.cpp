@@ -122,6 +122,10 @@ void Application::RunHandlers(FrameStage stage) {
 }
 
 void Application::Track(Component* c) {
+    // The holes removals leave are closed before the list would grow, and after each pass over
+    // it: closing them on every removal made taking a tree of k components down cost k passes
+    // over every live component.
+    if (liveDirty_ && iterating_ == 0 && live_.size() == live_.capacity()) CompactLive();
     c->liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(c);
 }
@@ -131,7 +135,6 @@ void Application::Untrack(Component* c) {
     live_[c->liveIndex_] = nullptr;
     c->liveIndex_ = -1;
     liveDirty_ = true;
-    if (iterating_ == 0) CompactLive();
 }
 
 void Application::CompactLive() {
