@@ -111,6 +111,9 @@ void SceneManager::Activate(SceneOperation& op) {
     }
     loaded_.push_back(s);
     s->loaded_ = true;
+    // What the scene's set-up makes (its services' objects, copies spawned at once) belongs to
+    // it: with the old scenes gone there is no other scene to hold them.
+    if (op.mode_ == LoadSceneMode::Single || !active_.IsAlive()) SetActiveScene(s);
     if (loadedHook_) {
         try {
             loadedHook_(*s);
@@ -119,7 +122,6 @@ void SceneManager::Activate(SceneOperation& op) {
         }
     }
     s->SetLive(true);
-    if (op.mode_ == LoadSceneMode::Single || !active_.IsAlive()) SetActiveScene(s);
     try {
         sceneLoaded_.Invoke(s, op.mode_);
     } catch (const std::exception& e) {

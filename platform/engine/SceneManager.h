@@ -13,9 +13,10 @@
 // load keeps the old scenes).
 //
 // Activation, in order: in Single mode every loaded scene is unloaded; the new scene joins
-// the loaded list; the scene-loaded hook runs (scene installers, the scene container); the
-// scene turns live (its objects awake and enable); it becomes the active scene when the mode
-// is Single or no scene is active; SceneLoaded listeners run; the operation completes.
+// the loaded list; it becomes the active scene when the mode is Single or no scene is active
+// (so objects made by its set-up are its own); the scene-loaded hook runs (scene installers,
+// the scene container); the scene turns live (its objects awake and enable); SceneLoaded
+// listeners run; the operation completes.
 //
 // LoadScene completes at once. LoadSceneAsync builds and activates at the start of the next
 // frame; with activateOnLoad false it builds and then holds (Progress 0.9, IsDone false)

@@ -41,12 +41,20 @@ protected:
         Frames(20);  // the popup's opening animation
         return Top<GUI::WinPopupPresenter>();
     }
-    // The level is asked to load again (the director's start signal for "2.Gameplay"). The
-    // tests end there: a completed reload of the gameplay scene currently leaks the level's
-    // pooled copy, which is not these screens' doing.
+    // The level is loaded again (the director's start signal for "2.Gameplay") and plays in a
+    // new gameplay scene (its copy of the level, at hand now, spawns inside the scene load).
     bool Reloaded(const void* before) {
         EXPECT_EQ(MachineId(), before);
-        return RunUntil([&] { return loadsStarted > 0; });
+        if (!RunUntil([&] { return loadsStarted > 0; })) return false;
+        return RunUntil([&] {
+            auto* scene = host->App().Scenes().GetActiveScene();
+            auto* c = scene && scene->Name() == "2.Gameplay"
+                          ? host->Project().SceneContainer(*scene)
+                          : nullptr;
+            auto machine = c ? c->TryResolve<GS::GameStateMachine>() : nullptr;
+            return machine && machine.get() != before &&
+                   dynamic_cast<GS::PlayingState*>(machine->CurrentFeatureGameState().get());
+        });
     }
     void SetUp() override {
         ShellFixture::SetUp();

@@ -130,6 +130,22 @@ TEST_F(ScenesTest, SceneHooksRunAroundTheObjects) {
                                                "disposing M logs=6"}));
 }
 
+TEST_F(ScenesTest, ObjectsTheLoadedHookMakesBelongToTheNewSceneAndGoWithIt) {
+    Scene* during = nullptr;
+    Handle<GameObject> made;
+    // A scene's set-up spawning at once (a cached level copy) makes a root object.
+    scenes().SetSceneLoadedHook([&](Scene& s) {
+        during = scenes().GetActiveScene();
+        if (s.Name() == "L") made = GameObject::Create("spawned");
+    });
+    Scene* l = scenes().LoadScene("L");
+    EXPECT_EQ(during, l) << "the new scene is active while it is set up";
+    ASSERT_TRUE(made.IsAlive());
+    EXPECT_EQ(made->GetScene(), l);
+    scenes().LoadScene("M");
+    EXPECT_FALSE(made.IsAlive()) << "it went with its scene";
+}
+
 TEST_F(ScenesTest, UnloadEventsAndActiveSceneChange) {
     Scene* a = scenes().CreateScene("A");
     EXPECT_THROW(scenes().CreateScene("A"), DuplicateKeyError);
