@@ -34,7 +34,11 @@ median_us() {
 game_us=$(median_us "$game" --headless --frames 0 --data-dir "$data")
 bare_us=$(median_us "$bare" content)
 home_us=$(median_us "$home" "$data")
-peak_kb=$( { /usr/bin/time -f '%M' "$game" --headless --frames 600 --data-dir "$data" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+# time's own report goes to a file: the game's output is thrown away, and with it would go time's.
+peak_file=$(mktemp)
+/usr/bin/time -o "$peak_file" -f '%M' "$game" --headless --frames 600 --data-dir "$data" >/dev/null 2>&1
+peak_kb=$(tail -1 "$peak_file")
+rm -f "$peak_file"
 libs() { ldd "$1" | grep -c '=>' || true; }
 # The dynamic loader's own count of the cycles it spent (steadier than wall time on a busy box).
 loader_mcycles() {
