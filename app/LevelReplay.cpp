@@ -15,6 +15,8 @@
 #include "game/Scripts/Gameplay/States/GameStates.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "game/Scripts/UserData/GameDataState.h"
+#include "platform/anim/Rope.h"
+#include "platform/anim/RopeNode.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Json.h"
@@ -47,8 +49,17 @@ std::variant<Platform::Vector2, std::string> ParsePoint(const Platform::Json& p)
     if (p.is_string()) {
         std::string s = p.get<std::string>();
         if (s == "hip") return s;
-        if (s.size() > 1 && s[0] == '@') return s.substr(1);
-        Bad("point '" + s + "' is neither \"@Id\" nor \"hip\"");
+        if (s.size() > 1 && s[0] == '@') {
+            const auto hash = s.find('#');
+            if (hash != std::string::npos) {
+                const std::string k = s.substr(hash + 1);
+                if (hash == 1 || k.empty() || k.size() > 4 ||
+                    !std::all_of(k.begin(), k.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    Bad("point '" + s + "': a rope node is \"@Id#k\", k a node number");
+            }
+            return s.substr(1);
+        }
+        Bad("point '" + s + "' is neither \"@Id\", \"@Id#k\" nor \"hip\"");
     }
     if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
         return Platform::Vector2{p[0].get<float>(), p[1].get<float>()};
@@ -163,13 +174,26 @@ public:
 private:
     Platform::Vector2 World(const std::variant<Platform::Vector2, std::string>& point) const {
         if (const auto* at = std::get_if<Platform::Vector2>(&point)) return *at;
-        const auto& id = std::get<std::string>(point);
+        std::string id = std::get<std::string>(point);
         const bool hip = id == "hip";
+        long node = -1;
+        if (const auto hash = id.find('#'); hash != std::string::npos) {
+            node = std::stol(id.substr(hash + 1));
+            id.resize(hash);
+        }
         Platform::GameObject* go = ids_.Find(hip ? "Stickman" : id);
         if (!go) throw Platform::FormatError("solution: the level has no object '" + id + "'");
         // The rag-doll's bones are children of the figure; the hip bone is where the figure is.
         if (hip)
             if (auto* bone = go->GetTransform()->Find("hip")) go = bone->GetGameObject();
+        if (node >= 0) {
+            auto* rope = go->GetComponent<Platform::Rope>();
+            const auto nodes = rope ? rope->Nodes() : std::vector<Platform::RopeNode*>{};
+            if (node >= static_cast<long>(nodes.size()))
+                throw Platform::FormatError("solution: '" + id + "' has no rope node " +
+                                            std::to_string(node));
+            go = nodes[static_cast<size_t>(node)]->GetGameObject();
+        }
         auto p = go->GetTransform()->Position();
         return {p.x, p.y};
     }

@@ -11,8 +11,9 @@
 // a level plays here content loads in lockstep (each completes in the frame after it started), so
 // a solution replays frame for frame however slow the content worker is. A point is [x, y] in the
 // world,
-// "@Id" (the position of the object with that level id at the press) or "hip" (the
-// figure's hip bone, or its root before the rag-doll is built). A tap presses at its frame and
+// "@Id" (the position of the object with that level id at the press), "@Id#k" (node k, from 0 at
+// the start tack, of the rope on that object) or "hip" (the figure's hip bone, or its root before
+// the rag-doll is built). A tap presses at its frame and
 // releases three frames later; a drag or swipe presses at its first point and frame, moves in
 // straight lines through the later points by their frames and releases at the last one, or at
 // "holdTo" after standing still.
@@ -34,7 +35,8 @@ namespace RagdollPuzzle {
 struct SolutionInput {
     enum class Kind { Tap, Drag, Swipe };
     Kind kind = Kind::Tap;
-    // A world point, an object id ("@Id" without the '@') or "hip" (the figure's hip bone).
+    // A world point, an object id ("@Id" without the '@', "Id#k" for a rope node) or "hip" (the
+    // figure's hip bone).
     std::vector<std::variant<Platform::Vector2, std::string>> points;
     std::vector<long> frames;  // one per point, rising
     long holdTo = -1;          // drags: release here instead of at the last frame

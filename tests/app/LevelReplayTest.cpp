@@ -18,10 +18,11 @@ TEST(LevelReplayTest, ASolutionReadsItsInputsPointsAndReleaseFrames) {
         {"kind": "tap", "points": ["@Button"], "frames": [40]},
         {"kind": "drag", "points": ["hip", [1, -2], [3.5, 0]], "frames": [50, 80, 100],
          "holdTo": 140},
-        {"kind": "swipe", "points": [[-4, 2], [4, 2]], "frames": [150, 170]}]})"));
+        {"kind": "swipe", "points": [[-4, 2], [4, 2]], "frames": [150, 170]},
+        {"kind": "tap", "points": ["@Rope1#4"], "frames": [200]}]})"));
     EXPECT_EQ(s.level, 9);
     EXPECT_EQ(s.killBy, 300);
-    ASSERT_EQ(s.inputs.size(), 3u);
+    ASSERT_EQ(s.inputs.size(), 4u);
     EXPECT_EQ(s.inputs[0].kind, SolutionInput::Kind::Tap);
     EXPECT_EQ(std::get<std::string>(s.inputs[0].points[0]), "Button");
     EXPECT_EQ(s.inputs[0].ReleaseFrame(), 43);
@@ -30,6 +31,7 @@ TEST(LevelReplayTest, ASolutionReadsItsInputsPointsAndReleaseFrames) {
     EXPECT_EQ(s.inputs[1].ReleaseFrame(), 140);
     EXPECT_EQ(s.inputs[2].kind, SolutionInput::Kind::Swipe);
     EXPECT_EQ(s.inputs[2].ReleaseFrame(), 170);
+    EXPECT_EQ(std::get<std::string>(s.inputs[3].points[0]), "Rope1#4");
 }
 
 TEST(LevelReplayTest, BrokenSolutionsAreRefusedWithTheReason) {
@@ -46,6 +48,12 @@ TEST(LevelReplayTest, BrokenSolutionsAreRefusedWithTheReason) {
         {R"({"level": 1, "killBy": 10, "inputs": [{"kind": "tap", "points": ["X"],
             "frames": [5]}]})",
          "neither"},
+        {R"({"level": 1, "killBy": 10, "inputs": [{"kind": "tap", "points": ["@Rope#x"],
+            "frames": [5]}]})",
+         "rope node"},
+        {R"({"level": 1, "killBy": 10, "inputs": [{"kind": "tap", "points": ["@#3"],
+            "frames": [5]}]})",
+         "rope node"},
         {R"({"level": 1, "killBy": 10, "inputs": [{"kind": "drag", "points": ["@A"],
             "frames": [5]}]})",
          "two or more"},
