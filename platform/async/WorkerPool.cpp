@@ -58,6 +58,7 @@ void WorkerPool::Run() {
             if (jobs_.empty()) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            ++running_;
         }
         try {
             job();
@@ -66,7 +67,16 @@ void WorkerPool::Run() {
         } catch (...) {
             Console::Exception("Worker job failed with an unknown exception");
         }
+        job = nullptr;  // what the job holds goes before the pool counts as idle
+        std::lock_guard lock(mutex_);
+        if (--running_ == 0 && jobs_.empty()) idle_.notify_all();
     }
+}
+
+void WorkerPool::WaitIdle() {
+    if (IsWorkerThread()) return;
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return running_ == 0 && jobs_.empty(); });
 }
 
 }  // namespace Platform

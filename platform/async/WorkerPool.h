@@ -5,7 +5,8 @@
 // Jobs run in the order they were queued, several at a time. A throwing job is logged to the
 // console. Destroying a pool runs the jobs already queued, then joins its threads; queuing on a
 // stopped pool throws InvalidOperationError. Default() is one process-wide pool (2..4 threads),
-// made on first use.
+// made on first use. WaitIdle() blocks until no job is queued or running (an engine host waits so
+// before it resets the globals a table read on a worker still uses).
 //
 //   co_await SwitchToWorker()   continues the coroutine on a pool thread.
 //   co_await SwitchToMain()     continues it on the scheduler that was current when the coroutine
@@ -44,13 +45,17 @@ public:
     int ThreadCount() const { return static_cast<int>(threads_.size()); }
     // True on one of this pool's threads.
     bool IsWorkerThread() const;
+    // Blocks until the queue is empty and no job runs; returns at once on a pool thread.
+    void WaitIdle();
 
 private:
     void Run();
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
+    int running_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

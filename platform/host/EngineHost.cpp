@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/anim/AnimClasses.h"
+#include "platform/async/WorkerPool.h"
 #include "platform/audio/AudioClasses.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentCatalog.h"
@@ -154,6 +155,8 @@ EngineHost::EngineHost(EngineHostOptions options) : options_(std::move(options))
 }
 
 EngineHost::~EngineHost() {
+    // A table still read on a worker uses the registry the reset below clears.
+    WorkerPool::Default().WaitIdle();
     project_.reset();
     app_->Scenes().Shutdown();
     if (ContentSystem::Current() == content_.get()) ContentSystem::SetCurrent(nullptr);

@@ -130,5 +130,33 @@ TEST(WorkerPoolLifetimeTest, BadSizesAndStoppedPools) {
     EXPECT_EQ(ran.load(), 10);
 }
 
+TEST(WorkerPoolLifetimeTest, WaitIdleReturnsOnceQueuedAndRunningJobsAreDone) {
+    WorkerPool pool(2);
+    std::latch started(1);
+    std::atomic<bool> release{false};
+    std::atomic<int> ran{0};
+    pool.Enqueue([&] {
+        started.count_down();
+        while (!release) std::this_thread::yield();
+        ++ran;
+    });
+    for (int i = 0; i < 20; ++i) pool.Enqueue([&] { ++ran; });
+    started.wait();
+    std::thread opener([&] { release = true; });
+    pool.WaitIdle();
+    EXPECT_EQ(ran.load(), 21);
+    opener.join();
+    pool.WaitIdle();  // an idle pool returns at once
+
+    // On a pool thread it does not wait for itself.
+    std::atomic<bool> done{false};
+    pool.Enqueue([&] {
+        pool.WaitIdle();
+        done = true;
+    });
+    pool.WaitIdle();
+    EXPECT_TRUE(done.load());
+}
+
 }  // namespace
 }  // namespace Platform
