@@ -40,4 +40,48 @@ AdMobAdPosition BannerAdsPositionExtensions::ToAdMobAdPosition(BannerAdsPosition
     }
 }
 
+const char* ToString(BannerAdsPosition position) {
+    switch (position) {
+        case BannerAdsPosition::Top:
+            return "Top";
+        case BannerAdsPosition::Bottom:
+            return "Bottom";
+        case BannerAdsPosition::TopLeft:
+            return "TopLeft";
+        case BannerAdsPosition::TopRight:
+            return "TopRight";
+        case BannerAdsPosition::BottomLeft:
+            return "BottomLeft";
+        case BannerAdsPosition::BottomRight:
+            return "BottomRight";
+    }
+    return "Unknown";
+}
+
+const char* ToString(AdNetwork network) {
+    switch (network) {
+        case AdNetwork::None:
+            return "None";
+        case AdNetwork::AdColony:
+            return "AdColony";
+        case AdNetwork::AdMob:
+            return "AdMob";
+        case AdNetwork::AppLovin:
+            return "AppLovin";
+        case AdNetwork::AudienceNetwork:
+            return "AudienceNetwork";
+        case AdNetwork::Chartboost:
+            return "Chartboost";
+        case AdNetwork::FairBid:
+            return "FairBid";
+        case AdNetwork::IronSource:
+            return "IronSource";
+        case AdNetwork::TapJoy:
+            return "TapJoy";
+        case AdNetwork::Vungle:
+            return "Vungle";
+    }
+    return "Unknown";
+}
+
 }  // namespace Core::AdsServices

@@ -66,4 +66,36 @@ struct ErrorInfo {
 
 enum class ConsentStatus { Unknown = 0, Granted = 1, Revoked = 2 };
 
+// The networks named by the consent calls; no behaviour hangs on them. 9 is a network this
+// system never names.
+enum class AdNetwork {
+    None = 0,
+    AdColony = 1,
+    AdMob = 2,
+    AppLovin = 3,
+    AudienceNetwork = 4,
+    Chartboost = 5,
+    FairBid = 6,
+    IronSource = 7,
+    TapJoy = 8,
+    Vungle = 10
+};
+enum class BannerAdNetwork {
+    None = 0,
+    AdColony = 1,
+    AdMob = 2,
+    AppLovin = 3,
+    AudienceNetwork = 4,
+    FairBid = 6,
+    IronSource = 7,
+    Vungle = 10
+};
+using InterstitialAdNetwork = AdNetwork;
+using RewardedAdNetwork = AdNetwork;
+enum class RewardedInterstitialAdNetwork { None = 0, AdMob = 2 };
+
+// Member names, for log lines.
+const char* ToString(BannerAdsPosition position);
+const char* ToString(AdNetwork network);
+
 }  // namespace Core::AdsServices

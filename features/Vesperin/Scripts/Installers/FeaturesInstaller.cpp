@@ -12,6 +12,7 @@
 #include "features/Vesperin/Scripts/Rewards/FeatureRewardHandler.h"
 #include "features/Vesperin/Scripts/Services/Ads/FeatureAdsServices.h"
 #include "features/Vesperin/Scripts/Services/Ads/FeatureHandleSoundWhenOpenAdsServices.h"
+#include "features/Vesperin/Scripts/Services/BreakAds/FeatureBreakAdsPopupPresenter.h"
 #include "features/Vesperin/Scripts/Services/FeatureDataState.h"
 #include "features/Vesperin/Scripts/Services/FeatureScreenShowServices.h"
 #include "features/Vesperin/Scripts/Services/FeatureSoundServices.h"
@@ -57,6 +58,8 @@ void FeatureServicesInstaller::InstallBindings(Platform::DiContainer& container)
         container);
     container.Bind<IFeatureVibrationService, FeatureNoVibrationService>().AsCached();
     container.Bind<FeatureHandleSoundWhenOpenAdsServices>().AsCached().NonLazy();
+    // One helper per break-ads popup presenter.
+    container.Bind<BreakAds::FeatureBreakAdsViewHelper>().AsTransient();
     ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<
         Rewards::IFeatureRewardExecutorBase>(container);
     container.BindInterfacesAndSelfTo<Rewards::FeatureRewardHandler>().AsCached().NonLazy();
@@ -91,7 +94,7 @@ void FeatureThirdPartyInstaller::InstallBindings(Platform::DiContainer& containe
             .string();
     ServiceImplementation::FireBaseRemoteConfig::RemoteConfigInstaller::Install(container, remote);
 
-    container.Bind<ThirdPartiesConfig>().AsSingle();
+    container.Bind<ThirdPartiesConfig>().FromInstance(ThirdPartiesConfig::LoadResource());
     auto features = Configs::GameFeaturesSetting::LoadResource();
     if (!features) {
         Platform::Console::Warning(std::string("No ") + Configs::GameFeaturesSetting::ResourcePath +

@@ -12,15 +12,17 @@
 // FeatureServicesInstaller, in order: FeatureDataState (cached, eager); FeatureSoundServices
 // (cached); FeatureScreenShowServices (interfaces and self, cached) and every concrete
 // FeatureBaseScreenShow; IFeatureVibrationService (cached); FeatureHandleSoundWhenOpenAdsServices
-// (cached, eager); every concrete reward executor; FeatureRewardHandler (interfaces and self,
-// cached, eager); the toast from the given instance when there is one (cached); every concrete
-// item factory; then CheckToDisableLog: on a device that the stored "DebugDevices" preference
-// does not list, ILogService becomes the silent FeatureDummyLog for the run.
+// (cached, eager); the break-ads popup's helper (one per presenter); every concrete reward
+// executor; FeatureRewardHandler (interfaces and self, cached, eager); the toast from the given
+// instance when there is one (cached); every concrete item factory; then CheckToDisableLog: on a
+// device that the stored "DebugDevices" preference does not list, ILogService becomes the silent
+// FeatureDummyLog for the run.
 //
 // FeatureThirdPartyInstaller, in order: the ad side (AdServicesConfig and MiscConfig, interfaces
 // and self, cached; every ad signal declared), the analytics hub (IAnalyticServices) and the
 // remote configuration (values from the resources file "GameConfigs/RemoteConfigValues.json");
-// then the settings assets ThirdPartiesConfig and GameFeaturesSetting (single).
+// then the settings assets ThirdPartiesConfig ("GameConfigs/ThirdPartiesConfig", defaults when
+// missing or broken) and GameFeaturesSetting (single).
 //
 // FeatureAdsInstaller: FeatureAdsServices to its interfaces and itself, cached (its initialise
 // hook makes it at start).

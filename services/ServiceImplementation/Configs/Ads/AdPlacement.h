@@ -11,15 +11,13 @@
 
 #include "platform/core/OrderedMap.h"
 #include "services/ServiceImplementation/Configs/Ads/AdId.h"
+#include "services/ServiceImplementation/Configs/Ads/AdLocation.h"
 
 namespace ServiceImplementation::Configs::Ads {
 
-class AdPlacement {
+class AdPlacement : public AdLocation {
 public:
     using Ptr = std::shared_ptr<const AdPlacement>;
-
-    const std::string& Name() const { return mName; }
-    std::string ToString() const { return mName; }
 
     static Ptr PlacementWithName(const std::string& name);
     static std::vector<Ptr> GetAllPlacements();
@@ -33,16 +31,24 @@ public:
         LevelComplete, TurnComplete, Quests, Pause, IAPStore, ItemStore, GameOver, Leaderboard,
         Settings, Quit;
 
-    explicit AdPlacement(std::string name) : mName(std::move(name)) {}
-
-private:
-    std::string mName;
+    explicit AdPlacement(std::string name) : AdLocation(std::move(name)) {}
 };
 
 // Placements compare by name; two empty names are equal.
 inline bool operator==(const AdPlacement& a, const AdPlacement& b) {
     return a.Name() == b.Name();
 }
+
+}  // namespace ServiceImplementation::Configs::Ads
+
+template <>
+struct std::hash<ServiceImplementation::Configs::Ads::AdPlacement> {
+    std::size_t operator()(const ServiceImplementation::Configs::Ads::AdPlacement& p) const {
+        return std::hash<std::string>()(p.Name());
+    }
+};
+
+namespace ServiceImplementation::Configs::Ads {
 
 // Keyed by placement name (the placement's identity).
 using Dictionary_AdPlacement_AdId = Platform::OrderedMap<std::string, AdId>;
