@@ -9,6 +9,7 @@
 
 #include "features/Vesperin/Scripts/Models/FeatureLevelDataControllerData.h"
 #include "features/Vesperin/Scripts/Models/FeatureSettingControllers.h"
+#include "features/Vesperin/Scripts/Services/BreakAds/FeatureBreakAdsPopupPresenter.h"
 #include "features/Vesperin/Scripts/Services/FeatureToastController.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
@@ -207,9 +208,20 @@ void FeatureAdsServices::ShowInterstitialNow(const std::shared_ptr<IAdServices>&
 
 namespace {
 
-// The break-ads step: half a second of unscaled time, then the show; once started it always
-// reaches the show.
-Platform::Task<void> BreakAdsStep(std::weak_ptr<bool> alive, std::function<void()> show) {
+// The break-ads step: the popup opened (a popup that cannot open is logged and the ad still
+// shows), half a second of unscaled time, then the show; once started it always reaches the show.
+Platform::Task<void> BreakAdsStep(std::weak_ptr<bool> alive,
+                                  std::shared_ptr<FeatureAdsServices::IScreenManager> screens,
+                                  std::shared_ptr<FeatureAdsServices::ILogService> log,
+                                  std::function<void()> show) {
+    if (screens) {
+        try {
+            auto open = screens->OpenScreen<BreakAds::FeatureBreakAdsPopupPresenter>();
+            co_await open;
+        } catch (const std::exception& e) {
+            if (log) log->Exception(e, "The break-ads popup did not open");
+        }
+    }
     auto wait = Platform::Delay(0.5, Platform::ClockKind::Unscaled);
     co_await wait;
     if (auto live = alive.lock(); live && *live) show();
@@ -219,10 +231,12 @@ Platform::Task<void> BreakAdsStep(std::weak_ptr<bool> alive, std::function<void(
 
 void FeatureAdsServices::StartBreakAds(std::shared_ptr<IAdServices> service, std::string placement,
                                        std::function<void(bool)> onFinished) {
-    BreakAdsStep(alive_, [this, service = std::move(service), placement = std::move(placement),
-                          onFinished = std::move(onFinished)]() mutable {
-        ShowInterstitialNow(service, placement, std::move(onFinished));
-    }).Forget();
+    BreakAdsStep(alive_, screenManager_, logService_,
+                 [this, service = std::move(service), placement = std::move(placement),
+                  onFinished = std::move(onFinished)]() mutable {
+                     ShowInterstitialNow(service, placement, std::move(onFinished));
+                 })
+        .Forget();
 }
 
 void FeatureAdsServices::EndInterstitial(bool closed) {
