@@ -37,6 +37,7 @@ struct Level {
 
     Level() {
         Platform::EngineHostOptions options = GameplayStage::HostOptions({});
+        options.draw = false;
         options.installers.push_back([](Platform::DiContainer& c) {
             c.BindInterfacesAndSelfTo<GP::Services::SoundServices>().AsCached();
         });

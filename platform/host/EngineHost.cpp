@@ -135,7 +135,7 @@ EngineHost::EngineHost(EngineHostOptions options) : options_(std::move(options))
     InstallTweens(*app_);
     AudioSystem::Install(*app_,
                          options_.nullAudio ? AudioBackendChoice::Null : AudioBackendChoice::Auto);
-    RenderSystem::Install(*app_, renderer_);
+    RenderSystem::Install(*app_, renderer_).SetDrawing(options_.draw);
     UiSystem::Install(*app_);
     if (!options_.headless)
         app_->AddStageHandler(FrameStage::Input, [this] { PumpWindowEvents(); });

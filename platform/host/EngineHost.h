@@ -41,6 +41,8 @@ struct EngineHostOptions {
     bool headless = true;
     // Headless only: draw with the off-screen SDL renderer instead of the null one (pixels).
     bool offscreen = false;
+    // False: frames run without drawing (simulation-only benchmarks).
+    bool draw = true;
     int width = 540;
     int height = 960;
     std::string dataDir;  // empty: $XDG_DATA_HOME/ragdoll-puzzle

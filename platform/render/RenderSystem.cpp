@@ -85,6 +85,7 @@ void RenderSystem::RenderFrame() {
     // A minimised window can report 0; the screen is never smaller than one pixel.
     Screen::SetSize(std::max(1, r.Width()), std::max(1, r.Height()));
     stats_ = {};
+    if (!drawing_) return;
     r.BeginFrame();
     r.Clear(Color::Black());
     // A copy: a layer may add or remove layers.

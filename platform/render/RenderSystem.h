@@ -12,6 +12,8 @@
 // hierarchy order (see Renderer.h). Other parts add layers (the UI canvas adds one above
 // the world with a higher order). A layer that throws is written to the console and the
 // frame goes on. Screen::SetSize follows the renderer's size at each frame's start.
+// SetDrawing(false) skips whole frames (simulation-only runs measure no drawing); the screen
+// keeps the renderer's size.
 //
 // Capture(camera, w, h) draws what the camera sees into a new texture of that size on a
 // private off-screen software renderer, whatever backend the frame uses (so it works
@@ -64,6 +66,8 @@ public:
 
     // One whole frame (the Render stage handler calls this).
     void RenderFrame();
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool Drawing() const { return drawing_; }
     // Every enabled camera into `target` (the World layer).
     void RenderWorld(IRenderer& target);
     // One camera into `target`, measured against target's size.
@@ -89,6 +93,7 @@ private:
     std::vector<Layer> layers_;
     int nextLayerId_ = 1;
     int handler_ = 0;
+    bool drawing_ = true;
     RenderStats stats_;
     std::unique_ptr<SdlRenderer> capture_;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Console.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -129,6 +130,26 @@ TEST_F(NullBackend, NothingDrawsWithoutACamera) {
     app.RunFrame(1.0 / 60.0);
     EXPECT_EQ(null->Count(DrawKind::Texture), 0u);
     EXPECT_EQ(null->Count(DrawKind::Clear), 1u);
+}
+
+TEST_F(NullBackend, WithDrawingOffFramesRunWithoutTouchingTheRendererAndTheScreenKeepsItsSize) {
+    Sprite("s", 0);
+    int layerCalls = 0;
+    system->AddLayer(100, "UI", [&](IRenderer&) { ++layerCalls; });
+    null->SetSize(300, 200);
+    system->SetDrawing(false);
+    app.RunFrames(3);
+    EXPECT_EQ(null->FramesBegun(), 0);
+    EXPECT_EQ(null->TotalCount(DrawKind::Texture), 0u);
+    EXPECT_EQ(layerCalls, 0);
+    EXPECT_EQ(Screen::Width(), 300);
+    EXPECT_EQ(Screen::Height(), 200);
+    system->SetDrawing(true);
+    app.RunFrame(1.0 / 60.0);
+    EXPECT_EQ(null->FramesBegun(), 1);
+    EXPECT_EQ(null->Count(DrawKind::Texture), 1u);
+    EXPECT_EQ(layerCalls, 1);
+    Screen::Reset();
 }
 
 TEST_F(NullBackend, BadSpriteKeyLogsOnceAndDrawsNothing) {
