@@ -66,7 +66,7 @@ std::unique_ptr<Component> Component::Clone() const {
 }
 
 void Component::Refresh() {
-    if (destroyed_ || !gameObject_ || dynamic_cast<Transform*>(this)) return;
+    if (destroyed_ || !gameObject_ || isTransform_) return;
     Application* app = Application::Current();
     const bool activeObject = !gameObject_->dying_ && gameObject_->ActiveInHierarchy();
     if (activeObject && !awoken_) {

@@ -146,6 +146,7 @@ private:
     bool enabledCalled_ = false;
     bool destroyed_ = false;
     bool pendingStart_ = false;
+    bool isTransform_ = false;  // set by Transform: refreshing the hierarchy asks it per component
     int liveIndex_ = -1;
     mutable std::optional<CancellationSource> destroySource_;  // made on first use
 };

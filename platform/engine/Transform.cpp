@@ -244,6 +244,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = LossyScale();
     }
     Scene* scene = GetGameObject()->GetScene();
+    const bool wasActive = GetGameObject()->ActiveInHierarchy();
     Unlink();
     if (parent)
         LinkUnder(parent);
@@ -263,7 +264,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Touch();
     }
     GameObject* go = GetGameObject();
-    if (!go->dying_) go->RefreshHierarchy();
+    // Only a change of the subtree's activity calls anything: below its root nothing else moved.
+    if (!go->dying_ && go->ActiveInHierarchy() != wasActive) go->RefreshHierarchy();
 }
 
 void Transform::DetachChildren() {

@@ -33,7 +33,7 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
-    Transform() = default;
+    Transform() { isTransform_ = true; }
     ~Transform() override;
 
     // Local placement.

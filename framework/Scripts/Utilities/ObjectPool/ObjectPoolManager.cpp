@@ -64,7 +64,18 @@ Platform::GameObject* ObjectPoolManager::Spawn(GameObject* templateObject, Trans
                                                Vector3 position, Vector3 rotation) {
     if (templateObject == nullptr) return nullptr;
     ObjectPool* pool = FindPool(templateObject);
-    if (pool == nullptr) pool = CreatePool(templateObject, 1, nullptr);
+    if (pool == nullptr) {
+        pool = CreatePool(templateObject, 0, nullptr);
+        // Its one copy is made under the sleeping pool object, so the spawn below wakes it once
+        // instead of it waking, going idle and waking again (for a level, every body and
+        // collider built twice).
+        GameObject* holder = pool->GetGameObject();
+        holder->SetActive(false);
+        GameObject* copy = Platform::Object::Instantiate(templateObject, holder->GetTransform());
+        copy->SetActive(false);
+        holder->SetActive(true);
+        pool->pooledObjects.emplace_back(copy);
+    }
     GameObject* obj = pool->Spawn(parent, position, rotation);
     if (obj != nullptr) spawnedObjToObjectPool[obj->GetHandle()] = pool;
     return obj;
