@@ -32,11 +32,12 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/framework/foundation/QuietAudio.h"
 
 namespace UiTest {
 
 // Records every sound asked for; plays nothing.
-class RecordingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+class RecordingAudio : public TestSupport::QuietAudio {
 public:
     std::vector<std::string> played;
     void PlaySound(const std::string& name, Platform::AudioSource*) override {
@@ -50,21 +51,7 @@ public:
         EXPECT_FALSE(isAverage);
         played.push_back(name);
     }
-    void StopAllSound() override {}
-    void StopAll() override {}
-    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
-    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
     float GetPlayListTime() override { return -1; }
-    void SetPlayListPitch(float) override {}
-    void SetPlayListLoop(bool) override {}
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
-    void PauseEverything() override {}
-    void ResumeEverything() override {}
 };
 
 class ContentUiFixture : public ::testing::Test {

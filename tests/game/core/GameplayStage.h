@@ -15,7 +15,6 @@
 #include "features/Vesperin/Scripts/FeatureClasses.h"
 #include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/Models/SoundSetting.h"
-#include "framework/Scripts/Utilities/AudioService/IAudioService.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
 #include "game/Scripts/GameClasses.h"
 #include "game/Scripts/Gameplay/Agent/AgentHandler.h"
@@ -33,30 +32,11 @@
 #include "platform/di/SignalBus.h"
 #include "platform/engine/Scene.h"
 #include "platform/host/EngineHost.h"
+#include "tests/framework/foundation/QuietAudio.h"
 
 namespace GameplayStage {
 
-// An audio service that plays nothing; a test overrides the calls it records.
-class QuietAudio : public Tovarin::Scripts::Utilities::IAudioService {
-public:
-    void PlaySound(const std::string&, Platform::AudioSource*) override {}
-    void PlaySound(const std::string&, bool, float, float, bool) override {}
-    void StopAllSound() override {}
-    void StopAll() override {}
-    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
-    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
-    float GetPlayListTime() override { return 0; }
-    void SetPlayListPitch(float) override {}
-    void SetPlayListLoop(bool) override {}
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
-    void PauseEverything() override {}
-    void ResumeEverything() override {}
-};
+using QuietAudio = TestSupport::QuietAudio;
 
 // What the project container holds of the game's own state (made fresh when not given).
 struct ProjectState {
