@@ -132,8 +132,30 @@ SpriteData::Rgba ParseColor(std::string_view key, std::string_view text) {
 // Signed distance to a rounded box centred at the origin (negative inside).
 double RoundBoxDistance(double px, double py, double hx, double hy, double r) {
     double qx = std::abs(px) - (hx - r), qy = std::abs(py) - (hy - r);
-    double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    // The same value as the hypotenuse where one side is 0 (most pixels), without its cost.
+    const double mx = std::max(qx, 0.0), my = std::max(qy, 0.0);
+    const double outside = mx == 0.0 ? my : my == 0.0 ? mx : std::hypot(mx, my);
     return outside + std::min(std::max(qx, qy), 0.0) - r;
+}
+
+// Coverage of each pixel from the signed distance at its centre, falling off over one pixel.
+template <class Distance>
+void Cover(SpriteData& sprite, SpriteData::Rgba color, const Distance& distance) {
+    const int w = sprite.width, h = sprite.height;
+    const double hx = w / 2.0, hy = h / 2.0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double d = distance(x + 0.5 - hx, y + 0.5 - hy);
+            double coverage = std::clamp(0.5 - d, 0.0, 1.0);
+            if (coverage <= 0) continue;
+            auto* px = &sprite.pixels[(static_cast<size_t>(y) * w + x) * 4];
+            px[0] = color.r;
+            px[1] = color.g;
+            px[2] = color.b;
+            px[3] = coverage >= 1.0 ? color.a
+                                    : static_cast<std::uint8_t>(std::lround(color.a * coverage));
+        }
+    }
 }
 
 // Signed distance to the line through a->b, negative on the side where the triangle's
@@ -201,50 +223,46 @@ SpriteData ProceduralContent::MakeSprite(std::string_view key) {
     const double hx = w / 2.0, hy = h / 2.0;
     const double minHalf = std::min(hx, hy);
 
-    // Signed distance in pixels from the pixel centre (relative to the sprite centre) to the
-    // shape's edge; coverage falls off over one pixel around it.
-    std::function<double(double, double)> distance;
-    if (p.name == "rect" || p.name == "square") {
-        distance = [&](double x, double y) { return RoundBoxDistance(x, y, hx, hy, 0); };
-    } else if (p.name == "roundrect") {
-        const double r = Number(key, p, "radius", minHalf / 4, 0, minHalf);
-        distance = [&, r](double x, double y) { return RoundBoxDistance(x, y, hx, hy, r); };
-    } else if (p.name == "circle") {
-        // An ellipse when w != h: scale to a unit circle and back to pixels.
-        distance = [&](double x, double y) { return (std::hypot(x / hx, y / hy) - 1.0) * minHalf; };
-    } else if (p.name == "ring") {
-        const double t = Number(key, p, "thickness", std::max(1.0, minHalf / 4), 0.5, minHalf);
-        distance = [&, t](double x, double y) {
-            double d = (std::hypot(x / hx, y / hy) - 1.0) * minHalf;
-            return std::abs(d + t / 2) - t / 2;
-        };
-    } else if (p.name == "triangle") {
-        // Apex at the top centre, base along the bottom edge (y grows downwards).
-        distance = [&](double x, double y) {
-            double d1 = EdgeDistance(x, y, 0, -hy, -hx, hy);
-            double d2 = EdgeDistance(x, y, -hx, hy, hx, hy);
-            double d3 = EdgeDistance(x, y, hx, hy, 0, -hy);
-            return std::max({d1, d2, d3});
-        };
-    } else {
-        Bad(key, "unknown sprite shape '" + p.name + "'");
-    }
-
     SpriteData sprite;
     sprite.width = w;
     sprite.height = h;
     sprite.pixels.assign(static_cast<size_t>(w) * h * 4, 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            double d = distance(x + 0.5 - hx, y + 0.5 - hy);
-            double coverage = std::clamp(0.5 - d, 0.0, 1.0);
-            if (coverage <= 0) continue;
-            auto* px = &sprite.pixels[(static_cast<size_t>(y) * w + x) * 4];
-            px[0] = color.r;
-            px[1] = color.g;
-            px[2] = color.b;
-            px[3] = static_cast<std::uint8_t>(std::lround(color.a * coverage));
-        }
+    // Signed distance in pixels from the pixel centre (relative to the sprite centre) to the
+    // shape's edge.
+    if (p.name == "rect" || p.name == "square") {
+        Cover(sprite, color, [&](double x, double y) { return RoundBoxDistance(x, y, hx, hy, 0); });
+    } else if (p.name == "roundrect") {
+        const double r = Number(key, p, "radius", minHalf / 4, 0, minHalf);
+        Cover(sprite, color,
+              [&, r](double x, double y) { return RoundBoxDistance(x, y, hx, hy, r); });
+    } else if (p.name == "circle") {
+        // An ellipse when w != h: scale to a unit circle and back to pixels. Pixels well inside
+        // or well outside (by the squared norm, with a margin) skip the square root: their
+        // coverage is 1 or 0 whatever its last bits.
+        const double inner = std::pow(std::max(0.0, 1.0 - 0.6 / minHalf), 2);
+        const double outer = std::pow(1.0 + 0.6 / minHalf, 2);
+        Cover(sprite, color, [&](double x, double y) {
+            const double u = x / hx, v = y / hy, n2 = u * u + v * v;
+            if (n2 < inner) return -1.0;
+            if (n2 > outer) return 1.0;
+            return (std::hypot(u, v) - 1.0) * minHalf;
+        });
+    } else if (p.name == "ring") {
+        const double t = Number(key, p, "thickness", std::max(1.0, minHalf / 4), 0.5, minHalf);
+        Cover(sprite, color, [&, t](double x, double y) {
+            double d = (std::hypot(x / hx, y / hy) - 1.0) * minHalf;
+            return std::abs(d + t / 2) - t / 2;
+        });
+    } else if (p.name == "triangle") {
+        // Apex at the top centre, base along the bottom edge (y grows downwards).
+        Cover(sprite, color, [&](double x, double y) {
+            double d1 = EdgeDistance(x, y, 0, -hy, -hx, hy);
+            double d2 = EdgeDistance(x, y, -hx, hy, hx, hy);
+            double d3 = EdgeDistance(x, y, hx, hy, 0, -hy);
+            return std::max({d1, d2, d3});
+        });
+    } else {
+        Bad(key, "unknown sprite shape '" + p.name + "'");
     }
     return sprite;
 }
