@@ -16,8 +16,8 @@
 
 namespace {
 
-// Headless runs draw through the null backend, or off-screen when the last frame is wanted as a
-// PNG (--png); the window runs on the real clock.
+// Headless runs draw nothing (no one sees the frames), or draw off-screen when the last frame is
+// wanted as a PNG (--png); the window runs on the real clock.
 // Writes the last frame drawn to --png; false (with a message) when it cannot.
 bool SavePng(GameHost& host, const std::string& file) {
     try {
@@ -61,6 +61,7 @@ int Run(const RagdollPuzzle::CommandLine& opt) {
     GameHostOptions hostOptions;
     hostOptions.headless = opt.headless;
     hostOptions.offscreen = opt.headless && !opt.png.empty();
+    hostOptions.draw = !opt.headless || !opt.png.empty();
     hostOptions.dataDir = opt.dataDir;
     if (!opt.contentDir.empty()) {
         std::error_code ec;

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     try {
         GameHostOptions options;
         options.headless = true;
+        options.draw = false;  // as the headless program runs
         options.dataDir = dataDir;
         GameHost host(options);
         RagdollPuzzle::InstallProgram(host);
