@@ -1,7 +1,5 @@
 #include "game/Scripts/Gameplay/Behaviour/Catalogue/CatalogueBehaviours.h"
 
-#include <random>
-
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/TypeConversion/CompositeConverters.h"
 #include "game/Scripts/Gameplay/Behaviour/ValueText.h"
 #include "game/Scripts/Gameplay/Components/LevelComponents.h"
@@ -12,6 +10,7 @@
 #include "platform/core/ClassDeclaration.h"
 #include "platform/core/Console.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/di/RegistryRecipe.h"
 #include "platform/engine/GameObject.h"
@@ -49,11 +48,6 @@ void AddTags(GameObject* target, const std::vector<std::string>& tags) {
 
 Platform::CancellationToken TokenOf(GameObject* source) {
     return source ? source->DestroyToken() : Platform::CancellationToken{};
-}
-
-std::mt19937& Random() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
 }
 
 }  // namespace
@@ -256,10 +250,10 @@ void MovePingPong::Leg(Handle<GameObject> source, std::string value) {
     const int count = static_cast<int>(ids.size());
     const int index = ((CurrentMove % count) + count) % count;
     GameObject* waypoint = GamePlayDataState->Get(ids[static_cast<size_t>(index)]);
-    std::uniform_real_distribution<float> seconds(2.0f, 3.0f);
     auto& tweens = Platform::CurrentTweens();
-    auto tween = Platform::Tweens::MoveX(tweens, go->GetTransform(),
-                                         waypoint->GetTransform()->Position().x, seconds(Random()));
+    auto tween =
+        Platform::Tweens::MoveX(tweens, go->GetTransform(), waypoint->GetTransform()->Position().x,
+                                Platform::Random::Range(2.0f, 3.0f));
     std::weak_ptr<bool> alive = alive_;
     tween.OnComplete([this, alive, source, value, tween]() mutable {
         auto flag = alive.lock();
