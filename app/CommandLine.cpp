@@ -45,6 +45,12 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
                 error = "--replay needs a file name";
                 return std::nullopt;
             }
+        } else if (a == "--deep-link") {
+            out.deepLink = value(i);
+            if (out.deepLink.empty()) {
+                error = "--deep-link needs a link";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir" || a == "--png" || a == "--content") {
             std::string v = value(i);
             if (v.empty()) {
@@ -78,6 +84,8 @@ const char* Usage() {
            "  --content-delay MS\n"
            "                    every content load first waits MS ms on the worker, as on a\n"
            "                    slow device (level plays stay frame for frame the same)\n"
+           "  --deep-link URL   open the game with this link (it becomes the game's deep-link\n"
+           "                    signal; headless runs print each link the game hears)\n"
            "  -h, --help        this list\n";
 }
 

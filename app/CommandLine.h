@@ -16,6 +16,7 @@ struct CommandLine {
     int level = 0;           // > 0: play this level straight from the gameplay scene
     std::string replay;      // with --level: the solution file to feed in
     int contentDelayMs = 0;  // each content read waits this long first (a slow device)
+    std::string deepLink;    // the link the game is opened with (handed on as text only)
 };
 
 // The arguments after the program name. On a bad argument: nullopt, and `error` says why.

@@ -1,9 +1,11 @@
 #include "app/ProgramSetup.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "features/Vesperin/Scripts/FeatureClasses.h"
+#include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/Models/ILocalData.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
 #include "platform/di/DiContainer.h"
+#include "platform/di/SignalBus.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
@@ -76,6 +79,18 @@ bool IsMainSceneInteractive(Platform::EngineHost& host) {
     if (fade && fade->IsRunning()) return false;
     // A screen's intro animation holds input off until it ends.
     return Platform::EventSystem::Current() != nullptr;
+}
+
+void PrintDeepLinks(Platform::EngineHost& host) {
+    // After the project installer, which declares the signal; before any initialise hook.
+    host.Project().AddInstaller([](Platform::DiContainer& container) {
+        container.Resolve<Platform::SignalBus>()
+            ->Subscribe<Vesperin::Scripts::Signals::FeatureDeepLinkActiveSignal>(
+                [](const Vesperin::Scripts::Signals::FeatureDeepLinkActiveSignal& signal) {
+                    std::printf("deep link: %s\n", signal.Url.c_str());
+                    std::fflush(stdout);
+                });
+    });
 }
 
 void PlaceDeveloperConsole() {

@@ -19,6 +19,9 @@ void StartProgram(Platform::EngineHost& host);
 // fade covers it and no intro animation holds input off. (For benchmarks and tests that wait for
 // the start to end.)
 bool IsMainSceneInteractive(Platform::EngineHost& host);
+// Before Start: every FeatureDeepLinkActiveSignal is printed as "deep link: <url>" on standard
+// output (headless runs, where no log may be shown).
+void PrintDeepLinks(Platform::EngineHost& host);
 // After Start: the developer console ("Prefabs/DeveloperConsole", kept across scene changes),
 // toggled by its gesture. A missing or broken prefab is an error line; the game goes on.
 void PlaceDeveloperConsole();

@@ -63,6 +63,7 @@ int Run(const RagdollPuzzle::CommandLine& opt) {
     hostOptions.offscreen = opt.headless && !opt.png.empty();
     hostOptions.draw = !opt.headless || !opt.png.empty();
     hostOptions.dataDir = opt.dataDir;
+    hostOptions.deepLink = opt.deepLink;
     if (!opt.contentDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(opt.contentDir, ec)) {
@@ -79,6 +80,7 @@ int Run(const RagdollPuzzle::CommandLine& opt) {
             if (auto* content = Platform::ContentSystem::Current())
                 content->SetReadDelay(std::chrono::milliseconds(opt.contentDelayMs));
         RagdollPuzzle::InstallProgram(*host);
+        if (opt.headless) RagdollPuzzle::PrintDeepLinks(*host);
         if (opt.level > 0) return PlayLevel(*host, opt);
         RagdollPuzzle::StartProgram(*host);
         RagdollPuzzle::PlaceDeveloperConsole();

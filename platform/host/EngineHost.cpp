@@ -14,7 +14,9 @@
 #include "platform/content/ContentSystem.h"
 #include "platform/core/RegistryLookup.h"
 #include "platform/devconsole/DevConsole.h"
+#include "platform/device/DeepLinks.h"
 #include "platform/device/DeviceClock.h"
+#include "platform/device/Haptics.h"
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/SceneManager.h"
@@ -137,6 +139,8 @@ EngineHost::EngineHost(EngineHostOptions options) : options_(std::move(options))
                          options_.nullAudio ? AudioBackendChoice::Null : AudioBackendChoice::Auto);
     RenderSystem::Install(*app_, renderer_).SetDrawing(options_.draw);
     UiSystem::Install(*app_);
+    app_->Services().Add(std::make_shared<Haptics>());
+    app_->Services().Add(std::make_shared<DeepLinks>(options_.deepLink));
     if (!options_.headless)
         app_->AddStageHandler(FrameStage::Input, [this] { PumpWindowEvents(); });
     // A clock a test set itself is left alone.

@@ -6,10 +6,11 @@
 // developer console in that fixed order, then the options' class lists in their order), the content
 // root and user data folder, the key/value store (in memory for tests), the Application, the
 // content system and the prefab scene builder, the subsystems on the frame loop (pointer and
-// back-key input, physics, tweens, audio, render, UI) and the project context with the options'
-// installers. Start() runs the installers and starts the container; Run()/RunFrames() drive frames.
-// Headless, the device clocks (platform/device/DeviceClock.h) follow the virtual frames from the
-// system's time at construction, unless a test set a clock of its own first.
+// back-key input, physics, tweens, audio, render, UI), the device's haptics and deep links in
+// Application::Services() (the launch link from the options) and the project context with the
+// options' installers. Start() runs the installers and starts the container; Run()/RunFrames()
+// drive frames. Headless, the device clocks (platform/device/DeviceClock.h) follow the virtual
+// frames from the system's time at construction, unless a test set a clock of its own first.
 // Destruction runs in reverse: scene and project containers, content, the Application, then the
 // globals are reset again, so the next host (or test) starts from nothing.
 //
@@ -52,6 +53,8 @@ struct EngineHostOptions {
     bool memoryStore = false;
     // Null audio backend whatever the device offers (tests that time clips).
     bool nullAudio = false;
+    // The link the application is opened with (DeepLinks::AbsoluteUrl); empty: none.
+    std::string deepLink;
     // Run after the platform's classes, in this order (the layers' module lists).
     std::vector<std::function<void(Registry&)>> classLists;
     // Project installers, in this order (added before Start).

@@ -29,9 +29,10 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
     EXPECT_EQ(opt->contentDir, "c");
     EXPECT_EQ(opt->level, 0);
 
-    auto replay =
-        Parse({"--headless", "--level", "12", "--replay", "s.json", "--content-delay", "15"});
+    auto replay = Parse({"--headless", "--level", "12", "--replay", "s.json", "--content-delay",
+                         "15", "--deep-link", "game://x?a=1"});
     ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->deepLink, "game://x?a=1");
     EXPECT_EQ(replay->level, 12);
     EXPECT_EQ(replay->replay, "s.json");
     EXPECT_EQ(replay->contentDelayMs, 15);
@@ -43,7 +44,7 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
     }
     const std::string usage = RagdollPuzzle::Usage();
     for (const char* option : {"--headless", "--frames", "--png", "--data-dir", "--content",
-                               "--level", "--replay", "--content-delay", "--help"}) {
+                               "--level", "--replay", "--content-delay", "--deep-link", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -56,6 +57,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
     const std::vector<Case> cases = {
         {{"--wat"}, "unknown argument '--wat' (--help lists the options)"},
         {{"--frames"}, "--frames needs a non-negative number"},
+        {{"--deep-link"}, "--deep-link needs a link"},
         {{"--frames", "-1"}, "--frames needs a non-negative number"},
         {{"--frames", "12x"}, "--frames needs a non-negative number"},
         {{"--png"}, "--png needs a file name"},

@@ -1,5 +1,6 @@
 #include "features/Vesperin/Scripts/Installers/FeaturesInstaller.h"
 
+#include <limits>
 #include <memory>
 
 #include "features/Vesperin/Scripts/Configs/GameFeaturesSetting.h"
@@ -13,15 +14,20 @@
 #include "features/Vesperin/Scripts/Services/Ads/FeatureAdsServices.h"
 #include "features/Vesperin/Scripts/Services/Ads/FeatureHandleSoundWhenOpenAdsServices.h"
 #include "features/Vesperin/Scripts/Services/BreakAds/FeatureBreakAdsPopupPresenter.h"
+#include "features/Vesperin/Scripts/Services/DeepLink/FeatureDeepLinkService.h"
 #include "features/Vesperin/Scripts/Services/FeatureDataState.h"
+#include "features/Vesperin/Scripts/Services/FeatureFlyingAnimationController.h"
 #include "features/Vesperin/Scripts/Services/FeatureScreenShowServices.h"
 #include "features/Vesperin/Scripts/Services/FeatureSoundServices.h"
 #include "features/Vesperin/Scripts/Services/FeatureToastController.h"
-#include "features/Vesperin/Scripts/Services/Vibration/IFeatureVibrationService.h"
+#include "features/Vesperin/Scripts/Services/Preload/FeaturePreLoadServices.h"
+#include "features/Vesperin/Scripts/Services/Vibration/FeatureVibrateServices.h"
+#include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/core/Console.h"
 #include "platform/di/DiContainer.h"
+#include "platform/di/SignalBusInstaller.h"
 #include "platform/engine/Application.h"
 #include "platform/storage/KeyValueStore.h"
 #include "services/Core/AdsServices/AdsSignals.h"
@@ -47,6 +53,8 @@ void FeaturesInstaller::InstallBindings(Platform::DiContainer& container) {
     container.Install(thirdParty);
     FeatureAdsInstaller ads;
     container.Install(ads);
+    FeatureDeepLinkInstaller deepLinks;
+    container.Install(deepLinks);
 }
 
 void FeatureServicesInstaller::InstallBindings(Platform::DiContainer& container) {
@@ -56,7 +64,9 @@ void FeatureServicesInstaller::InstallBindings(Platform::DiContainer& container)
     container.BindInterfacesAndSelfTo<FeatureScreenShowServices>().AsCached();
     ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<FeatureBaseScreenShow>(
         container);
-    container.Bind<IFeatureVibrationService, FeatureNoVibrationService>().AsCached();
+    // To the interface too: the inventory's coin flight asks for the narrow hook.
+    container.BindInterfacesAndSelfTo<FeatureFlyingAnimationController>().AsCached().NonLazy();
+    container.Bind<IFeatureVibrationService, FeatureVibrateServices>().AsCached();
     container.Bind<FeatureHandleSoundWhenOpenAdsServices>().AsCached().NonLazy();
     // One helper per break-ads popup presenter.
     container.Bind<BreakAds::FeatureBreakAdsViewHelper>().AsTransient();
@@ -71,6 +81,7 @@ void FeatureServicesInstaller::InstallBindings(Platform::DiContainer& container)
     }
     ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<MVP::IFeatureBaseItemFactory>(
         container);
+    container.BindInterfacesAndSelfTo<FeaturePreLoadServices>().AsCached().NonLazy();
     CheckToDisableLog(container);
 }
 
@@ -106,6 +117,13 @@ void FeatureThirdPartyInstaller::InstallBindings(Platform::DiContainer& containe
 
 void FeatureAdsInstaller::InstallBindings(Platform::DiContainer& container) {
     container.BindInterfacesAndSelfTo<Services::FeatureAdsServices>().AsCached();
+}
+
+void FeatureDeepLinkInstaller::InstallBindings(Platform::DiContainer& container) {
+    container.BindInterfacesTo<Services::FeatureDeepLinkService>().AsSingle().NonLazy();
+    // Its initialise hook hands on the launch link once every other service has started.
+    container.BindExecutionOrder<Services::FeatureDeepLinkService>(std::numeric_limits<int>::max());
+    Platform::DeclareSignal<Signals::FeatureDeepLinkActiveSignal>(container);
 }
 
 }  // namespace Vesperin::Scripts::Installers

@@ -8,15 +8,19 @@
 //   5 FeatureLocalDataInstaller (every persisted data class and its controller)
 //   6 FeatureThirdPartyInstaller
 //   7 FeatureAdsInstaller
+//   8 FeatureDeepLinkInstaller: FeatureDeepLinkService to its interfaces (single, eager), its
+//     initialise hook last of all (execution order INT_MAX); declares FeatureDeepLinkActiveSignal
 //
 // FeatureServicesInstaller, in order: FeatureDataState (cached, eager); FeatureSoundServices
 // (cached); FeatureScreenShowServices (interfaces and self, cached) and every concrete
-// FeatureBaseScreenShow; IFeatureVibrationService (cached); FeatureHandleSoundWhenOpenAdsServices
-// (cached, eager); the break-ads popup's helper (one per presenter); every concrete reward
-// executor; FeatureRewardHandler (interfaces and self, cached, eager); the toast from the given
-// instance when there is one (cached); every concrete item factory; then CheckToDisableLog: on a
-// device that the stored "DebugDevices" preference does not list, ILogService becomes the silent
-// FeatureDummyLog for the run.
+// FeatureBaseScreenShow; FeatureFlyingAnimationController (interfaces and self, cached, eager);
+// IFeatureVibrationService as FeatureVibrateServices (cached);
+// FeatureHandleSoundWhenOpenAdsServices (cached, eager); the break-ads popup's helper (one per
+// presenter); every concrete reward executor; FeatureRewardHandler (interfaces and self, cached,
+// eager); the toast from the given instance when there is one (cached); every concrete item
+// factory; FeaturePreLoadServices (interfaces and self, cached, eager); then CheckToDisableLog: on
+// a device that the stored "DebugDevices" preference does not list, ILogService becomes the
+// silent FeatureDummyLog for the run.
 //
 // FeatureThirdPartyInstaller, in order: the ad side (AdServicesConfig and MiscConfig, interfaces
 // and self, cached; every ad signal declared), the analytics hub (IAnalyticServices) and the
@@ -27,11 +31,10 @@
 // FeatureAdsInstaller: FeatureAdsServices to its interfaces and itself, cached (its initialise
 // hook makes it at start).
 //
-// Stand-ins while their services do not exist: the haptics service is FeatureNoVibrationService
-// and the analytics hub NoAnalyticServices (both do nothing); no ad network adapter is bound, so
-// the ad policy finds no ready ad. Not bound yet: the flying reward animation, the content
-// preloading service, the localisation hook, the remote copy of the debug-device list, the
-// analytics event factories and handler, the deep-link service and the purchase wrapper.
+// Stand-ins while their services do not exist: the analytics hub NoAnalyticServices (does
+// nothing); no ad network adapter is bound, so the ad policy finds no ready ad. Not bound yet:
+// the localisation hook, the remote copy of the debug-device list, the analytics event factories
+// and handler, and the purchase wrapper.
 #include "platform/di/Installer.h"
 
 namespace Vesperin::Scripts::Services {
@@ -58,6 +61,11 @@ public:
 };
 
 class FeatureAdsInstaller : public Platform::Installer {
+public:
+    void InstallBindings(Platform::DiContainer& container) override;
+};
+
+class FeatureDeepLinkInstaller : public Platform::Installer {
 public:
     void InstallBindings(Platform::DiContainer& container) override;
 };

@@ -10,6 +10,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/TweenShortcuts.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace Vesperin::Scripts::Services {
@@ -35,18 +36,36 @@ void FeatureToastController::ShowToast(const std::string& message, float offsetX
         if (floatUp_.IsActive()) floatUp_.Kill();
         if (Platform::GameObject* parent = GetParentObj(position))
             toast->GetTransform()->SetParent(parent->GetTransform(), false);
-        toast->GetTransform()->SetLocalPosition({offsetX, offsetY, 0});
+        // A UI toast is placed by its rectangle, which every layout pass applies.
+        auto* rect = toast->GetComponent<Platform::RectTransform>();
+        if (rect)
+            rect->SetAnchoredPosition({offsetX, offsetY});
+        else
+            toast->GetTransform()->SetLocalPosition({offsetX, offsetY, 0});
         if (Platform::Text* label = txtToast.Get()) label->SetText(message);
         toast->SetActive(true);
         Platform::Application* app = Platform::Application::Current();
         auto* tweens = app ? app->Services().TryGet<Platform::TweenManager>() : nullptr;
         if (!tweens) return;
         Platform::Handle<Platform::GameObject> shown = toastObj;
-        floatUp_ = Platform::Tweens::LocalMoveY(*tweens, toast->GetTransform(), 100.0f, 1.0f)
-                       .SetUpdate(true)
-                       .OnComplete([shown] {
-                           if (auto* object = shown.Get()) object->SetActive(false);
-                       });
+        Platform::Handle<Platform::RectTransform> placed(rect);
+        auto tween =
+            rect ? tweens
+                       ->To(
+                           [placed] {
+                               auto* r = placed.Get();
+                               return r ? r->anchoredPosition.y : 0.0f;
+                           },
+                           [placed](float y) {
+                               if (auto* r = placed.Get())
+                                   r->SetAnchoredPosition({r->anchoredPosition.x, y});
+                           },
+                           100.0f, 1.0f)
+                       .SetTarget(Platform::TweenTargetOf(toast->GetTransform()))
+                 : Platform::Tweens::LocalMoveY(*tweens, toast->GetTransform(), 100.0f, 1.0f);
+        floatUp_ = tween.SetUpdate(true).OnComplete([shown] {
+            if (auto* object = shown.Get()) object->SetActive(false);
+        });
     } catch (const std::exception&) {
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // FeatureToastController: one floating line of text. ShowToast puts the toast under the anchor of
-// its position at the given offset, shows the text and floats it up to local y 100 over one
-// second of unscaled time, then hides it. A new toast replaces a running one at once.
+// its position at the given offset, shows the text and floats it up to y 100 over one second of
+// unscaled time, then hides it. A new toast replaces a running one at once. A UI toast moves
+// through its rectangle's anchored position (the layout places it from there every pass).
 #include <string>
 
 #include "platform/engine/Component.h"
