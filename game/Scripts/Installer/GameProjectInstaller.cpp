@@ -12,6 +12,7 @@
 #include "game/Scripts/UserData/GameDataState.h"
 #include "modules/QuestModule/Installers/QuestInstaller.h"
 #include "modules/QuestModule/Signals/QuestSignals.h"
+#include "modules/TimeMarker/TimeMarkInstaller.h"
 #include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/di/DiContainer.h"
@@ -27,7 +28,8 @@ void GameProjectInstaller::InstallBindings(Platform::DiContainer& container) {
     Vesperin::Scripts::Installers::FeaturesInstaller features(featureToastController.Get());
     container.Install(features);
     QuestModule::Installers::QuestInstaller::Install(container);
-    // Time marks and the play-time counter install here.
+    TimeMarker::TimeMarkInstaller::Install(container);
+    // The play-time counter installs here.
 
     // Kept active (and not switched off as a scene object): its per-frame back key is the
     // game's back button.

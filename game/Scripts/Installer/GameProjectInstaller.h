@@ -8,7 +8,7 @@
 //    1 SignalDeclarationInstaller (declares nothing)
 //    2 TovarinInstaller (the framework)
 //    3 FeaturesInstaller, given featureToastController
-//    4 QuestInstaller
+//    4 QuestInstaller, then TimeMarkInstaller (TimeMarkService)
 //    5 the screen manager keeps the back key (Escape on a desktop): a press closes the top
 //      screen, or asks whether to quit on the last one
 //    6 GameDataState to its interfaces and itself (cached, eager), then the screen capture
@@ -20,8 +20,8 @@
 //   10 every rewarded ad handed to an ad service counts one "watch_ad" toward quests
 // The UI event system is the project object's own EventSystem, so scenes carry none.
 //
-// Later services bind at their place in this list (marked in InstallBindings): the time marks
-// and the play-time counter after the quests, the connection check after the fade, the analytics
+// Later services bind at their place in this list (marked in InstallBindings): the play-time
+// counter after the time marks, the connection check after the fade, the analytics
 // name map and the shop's transactions last.
 #include <memory>
 
