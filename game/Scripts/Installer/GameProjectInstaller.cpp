@@ -12,6 +12,7 @@
 #include "game/Scripts/UserData/GameDataState.h"
 #include "modules/QuestModule/Installers/QuestInstaller.h"
 #include "modules/QuestModule/Signals/QuestSignals.h"
+#include "modules/Shop/TransactionInstaller.h"
 #include "modules/TimeMarker/TimeMarkInstaller.h"
 #include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
@@ -64,7 +65,8 @@ void GameProjectInstaller::InstallBindings(Platform::DiContainer& container) {
     signalBus->Subscribe<Core::AdsServices::RewardedAdCalledSignal>([self] {
         if (auto* installer = self.Get()) installer->OnRewardedAdsCall();
     });
-    // The analytics tracker's name map and the shop's transaction installer come last.
+    // The analytics tracker's name map comes here, before the shop's transactions.
+    Shop::TransactionInstaller::Install(container);
 }
 
 void GameProjectInstaller::OnRewardedAdsCall() {

@@ -18,6 +18,7 @@
 //      "MiscParam" table and the bus
 //    9 SkeletonSkinService (single, eager)
 //   10 every rewarded ad handed to an ad service counts one "watch_ad" toward quests
+//   11 TransactionInstaller (the shop's cost kinds and FeatureTransactionService)
 // The UI event system is the project object's own EventSystem, so scenes carry none.
 //
 // Later services bind at their place in this list (marked in InstallBindings): the play-time

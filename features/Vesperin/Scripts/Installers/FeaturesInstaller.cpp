@@ -20,6 +20,7 @@
 #include "features/Vesperin/Scripts/Services/FeatureScreenShowServices.h"
 #include "features/Vesperin/Scripts/Services/FeatureSoundServices.h"
 #include "features/Vesperin/Scripts/Services/FeatureToastController.h"
+#include "features/Vesperin/Scripts/Services/Iap/FeatureIapServices.h"
 #include "features/Vesperin/Scripts/Services/Preload/FeaturePreLoadServices.h"
 #include "features/Vesperin/Scripts/Services/Vibration/FeatureVibrateServices.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
@@ -55,6 +56,7 @@ void FeaturesInstaller::InstallBindings(Platform::DiContainer& container) {
     container.Install(ads);
     FeatureDeepLinkInstaller deepLinks;
     container.Install(deepLinks);
+    container.BindInterfacesAndSelfTo<Services::FeatureIapServices>().AsCached().NonLazy();
 }
 
 void FeatureServicesInstaller::InstallBindings(Platform::DiContainer& container) {

@@ -10,6 +10,7 @@
 //   7 FeatureAdsInstaller
 //   8 FeatureDeepLinkInstaller: FeatureDeepLinkService to its interfaces (single, eager), its
 //     initialise hook last of all (execution order INT_MAX); declares FeatureDeepLinkActiveSignal
+//   9 FeatureIapServices, the purchase wrapper (interfaces and self, cached, eager)
 //
 // FeatureServicesInstaller, in order: FeatureDataState (cached, eager); FeatureSoundServices
 // (cached); FeatureScreenShowServices (interfaces and self, cached) and every concrete
@@ -34,7 +35,7 @@
 // Stand-ins while their services do not exist: the analytics hub NoAnalyticServices (does
 // nothing); no ad network adapter is bound, so the ad policy finds no ready ad. Not bound yet:
 // the localisation hook, the remote copy of the debug-device list, the analytics event factories
-// and handler, and the purchase wrapper.
+// and handler.
 #include "platform/di/Installer.h"
 
 namespace Vesperin::Scripts::Services {
