@@ -53,6 +53,10 @@ Rect AdNetworkView::BannerRect(const AdNetwork& network, int width, int height,
             return Rect(right, bottom, w, h);
         case BannerPosition::Center:
             return Rect(centreX, (static_cast<float>(height) - h) * 0.5f, w, h);
+        case BannerPosition::CenterLeft:
+            return Rect(0, (static_cast<float>(height) - h) * 0.5f, w, h);
+        case BannerPosition::CenterRight:
+            return Rect(right, (static_cast<float>(height) - h) * 0.5f, w, h);
         default:
             return Rect(centreX, bottom, w, h);
     }
@@ -72,8 +76,8 @@ void AdNetworkView::Draw(const AdNetwork& network, IRenderer& r) {
         const Rect badge(rect.x + 8, rect.y + (rect.height - 20) * 0.5f, 30, 20);
         r.FillRect(badge, kInk);
         Text(r, "Ad", badge.x + 15, badge.y + 2, 14, kBanner);
-        Text(r, "Sample banner", rect.x + 46, rect.y + rect.height * 0.5f - 10, 18, kInk,
-             TextAlign::Left);
+        Text(r, banner.format == AdFormat::MRec ? "Sample MREC" : "Sample banner", rect.x + 46,
+             rect.y + rect.height * 0.5f - 10, 18, kInk, TextAlign::Left);
     }
 
     if (!network.IsFullScreenUp()) return;
