@@ -72,6 +72,16 @@ public:
     virtual bool TryGetInterstitialPlacementId(const std::string& placement, std::string& id) = 0;
 };
 
+// Kept with the interfaces: nothing in the game draws native ads, so nothing implements or
+// calls this, and AdsServices has no members.
+class NativeAdsView;
+class INativeAdsService {
+public:
+    virtual ~INativeAdsService() = default;
+    virtual void DrawNativeAds(NativeAdsView* nativeAdsView) = 0;
+};
+class AdsServices {};
+
 // Marker: every implementation is bound and created at start.
 class IAdRevenueTracker {
 public:

@@ -18,6 +18,38 @@ namespace ServiceImplementation::FireBaseRemoteConfig {
 
 enum class RemoteConfigProviderType { FireBase = 0, ByteBrew = 1 };
 
+// The ad-policy keys by name (the registry seeds the same texts).
+struct RemoteConfigKey {
+    static constexpr const char* EnableBannerAD = "enable_banner_ad";
+    static constexpr const char* EnableInterstitialAD = "enable_interstitial_ad";
+    static constexpr const char* EnableMrecAD = "enable_mrec_ad";
+    static constexpr const char* EnableAoaAD = "enable_aoa_ad";
+    static constexpr const char* EnableRewardedAD = "enable_rewarded_ad";
+    static constexpr const char* EnableRewardedInterstitialAD = "enable_rewarded_interstitial_ad";
+    static constexpr const char* EnableNativeAD = "enable_native_ad";
+    static constexpr const char* EnableCollapsibleBanner = "enable_collapsible_banner";
+    static constexpr const char* IntervalLoadAds = "interval_load_ads";
+    static constexpr const char* MinPauseSecondToShowAoaAD = "min_pause_second_to_show_aoa_ad";
+    static constexpr const char* AoaStartSession = "aoa_start_session";
+    static constexpr const char* UseAoaAdmob = "use_aoa_admob";
+    static constexpr const char* InterstitialADInterval = "interstitial_ad_interval";
+    static constexpr const char* InterstitialADStartLevel = "interstitial_ad_start_level";
+    static constexpr const char* InterstitialAdActivePlacements =
+        "interstitial_ad_active_placements";
+    static constexpr const char* DelayFirstIntersADInterval = "delay_first_inters_ad_interval";
+    static constexpr const char* DelayFirstIntersNewSession = "delay_first_inters_new_session";
+    static constexpr const char* ResetInterAdIntervalAfterRewardAd =
+        "reset_inter_ad_interval_after_reward_ad";
+    static constexpr const char* RewardedAdFreePlacements = "Rewared_ad_free_placements";
+    static constexpr const char* CollapsibleBannerADInterval = "colapsible_banner_ad_interval";
+    static constexpr const char* EnableCollapsibleBannerFallback =
+        "enable_collapsible_banner_fallback";
+    static constexpr const char* CollapsibleBannerAutoRefreshEnabled =
+        "collapsible_banner_auto_refresh_enabled";
+    static constexpr const char* CollapsibleBannerExpandOnRefreshEnabled =
+        "collapsible_banner_expand_on_refresh_enabled";
+};
+
 struct RemoteConfig {
     RemoteConfig() = default;
     RemoteConfig(std::string key, const std::string& mapping, const std::string& defaultValue)

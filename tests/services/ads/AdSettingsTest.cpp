@@ -13,7 +13,9 @@
 #include "services/ServiceImplementation/Configs/Ads/AdLocation.h"
 #include "services/ServiceImplementation/Configs/Ads/AdPlacement.h"
 #include "services/ServiceImplementation/Configs/Ads/AdSettings.h"
+#include "services/ServiceImplementation/Configs/Common/SerializableDictionary.h"
 #include "services/ServiceImplementation/Configs/Common/StrongToWeakDictionary.h"
+#include "services/ServiceImplementation/IAPServices/IIapServices.h"
 #include "tests/features/flow/RecordingLog.h"
 
 namespace {
@@ -196,6 +198,43 @@ TEST(ThirdPartiesConfigTest, TheShippedSettingsLoadAndAMissingFileKeepsTheDefaul
     EXPECT_TRUE(console.Contains("No Resources/GameConfigs/NoSuchSettings.json"));
     EXPECT_FALSE(missing->AdSettings().EnableBreakAds());
     EXPECT_TRUE(missing->AdSettings().mAdMob.DefaultInterstitialAdId().Id().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DummyIapServicesTest, EveryPurchaseCompletesInsideTheCallAtOneFixedPrice) {
+    ServiceImplementation::IAPServices::DummyIapServices store;
+    std::vector<std::string> calls;
+    store.BuyProductID(
+        "unknown.product", [&](std::string id) { calls.push_back("bought " + id); },
+        [&](std::string error) { calls.push_back("failed " + error); });
+    EXPECT_EQ(calls, std::vector<std::string>{"bought unknown.product"}) << "before the return";
+    EXPECT_EQ(store.GetPriceById("remove_ads_pack", "0.99$"), "$2.99");
+    EXPECT_TRUE(store.IsProductOwned("anything"));
+    const auto data = store.GetProductData("remove_ads_pack");
+    EXPECT_TRUE(data.Id.empty());
+    EXPECT_EQ(data.Price, 0);
+    EXPECT_TRUE(data.CurrencyCode.empty());
+    store.RestorePurchases([&] { calls.push_back("restored"); });
+    EXPECT_EQ(calls.back(), "restored");
+}
+
+TEST(SerializablePairsTest, PairSequencesConvertInOrderAndAbsentStaysAbsent) {
+    using namespace ServiceImplementation::Configs::Common;
+    using Pair = SerializableKeyValuePair<std::string, int>;
+    const std::optional<std::vector<Pair>> pairs = std::vector<Pair>{{"b", 2}, {"a", 1}};
+    EXPECT_EQ(*SerializableKeyValuePairExtension::Keys(pairs),
+              (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(*SerializableKeyValuePairExtension::Values(pairs), (std::vector<int>{2, 1}));
+    const auto plain = SerializableKeyValuePairExtension::ToKeyValuePairs(pairs);
+    EXPECT_EQ(plain->front(), (std::pair<std::string, int>{"b", 2}));
+    EXPECT_EQ(SerializableKeyValuePairExtension::ToSerializableKeyValuePairs(plain)->back().Key(),
+              "a");
+    EXPECT_FALSE(SerializableKeyValuePairExtension::Keys(std::optional<std::vector<Pair>>()));
+    EXPECT_EQ(std::hash<CrossPlatformId>()(CrossPlatformId("ios-a", "same")),
+              std::hash<CrossPlatformId>()(CrossPlatformId("ios-b", "same")));
 }
 
 }  // namespace

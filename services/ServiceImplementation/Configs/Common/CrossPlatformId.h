@@ -1,6 +1,7 @@
 #pragma once
 // CrossPlatformId: one id per platform; Id answers the running platform's (this build runs the
 // Android configuration). Equality and the text form go by Id.
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -27,3 +28,12 @@ public:
 };
 
 }  // namespace ServiceImplementation::Configs::Common
+
+// Hashed by the running platform's id, as it compares.
+template <>
+struct std::hash<ServiceImplementation::Configs::Common::CrossPlatformId> {
+    std::size_t operator()(
+        const ServiceImplementation::Configs::Common::CrossPlatformId& id) const {
+        return std::hash<std::string>()(id.Id());
+    }
+};

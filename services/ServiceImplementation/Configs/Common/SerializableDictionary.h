@@ -109,6 +109,46 @@ struct SerializableKeyValuePair {
     TValue value{};
 };
 
+// Sequences of pairs in either form, in order; an absent sequence gives an absent one.
+struct SerializableKeyValuePairExtension {
+    template <class K, class V>
+    static std::optional<std::vector<K>> Keys(
+        const std::optional<std::vector<SerializableKeyValuePair<K, V>>>& pairs) {
+        if (!pairs) return std::nullopt;
+        std::vector<K> out;
+        for (const auto& pair : *pairs) out.push_back(pair.key);
+        return out;
+    }
+    template <class K, class V>
+    static std::optional<std::vector<V>> Values(
+        const std::optional<std::vector<SerializableKeyValuePair<K, V>>>& pairs) {
+        if (!pairs) return std::nullopt;
+        std::vector<V> out;
+        for (const auto& pair : *pairs) out.push_back(pair.value);
+        return out;
+    }
+    template <class K, class V>
+    static std::optional<std::vector<std::pair<K, V>>> ToKeyValuePairs(
+        const std::optional<std::vector<SerializableKeyValuePair<K, V>>>& pairs) {
+        if (!pairs) return std::nullopt;
+        std::vector<std::pair<K, V>> out;
+        for (const auto& pair : *pairs) out.push_back(pair.ToKeyValuePair());
+        return out;
+    }
+    template <class K, class V>
+    static std::optional<std::vector<SerializableKeyValuePair<K, V>>> ToSerializableKeyValuePairs(
+        const std::optional<std::vector<std::pair<K, V>>>& pairs) {
+        if (!pairs) return std::nullopt;
+        std::vector<SerializableKeyValuePair<K, V>> out;
+        for (const auto& pair : *pairs) out.push_back(ToSerializableKeyValuePair(pair));
+        return out;
+    }
+    template <class K, class V>
+    static SerializableKeyValuePair<K, V> ToSerializableKeyValuePair(const std::pair<K, V>& pair) {
+        return SerializableKeyValuePair<K, V>(pair);
+    }
+};
+
 using StringStringKeyValuePair = SerializableKeyValuePair<std::string, std::string>;
 using StringStringSerializableDictionary = SerializableDictionary<std::string, std::string>;
 

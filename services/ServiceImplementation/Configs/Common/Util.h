@@ -22,3 +22,24 @@ std::int64_t ToMilliseconds(double seconds);
 std::string AutoTrimId(const std::optional<std::string>& text);
 
 }  // namespace ServiceImplementation::Configs::Common::Util
+
+namespace ServiceImplementation::Configs::Common {
+
+// The settings editor's labels and modules; read by nothing at run time.
+struct RenameAttribute {
+    std::string NewName;
+};
+enum class Module {
+    None = -1,
+    Advertising = 0,
+    GameServices = 1,
+    Gif = 2,
+    InAppPurchasing = 3,
+    NativeApis = 4,
+    Notifications = 5,
+    Privacy = 6,
+    Sharing = 7,
+    Utilities = 8
+};
+
+}  // namespace ServiceImplementation::Configs::Common
