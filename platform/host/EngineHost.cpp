@@ -152,6 +152,8 @@ EngineHost::EngineHost(EngineHostOptions options) : options_(std::move(options))
         Application* app = app_.get();
         app_->AddStageHandler(FrameStage::Input,
                               [clock, app] { clock->SetElapsed(app->UnscaledTime()); });
+        // Real-time waits too: a headless run never waits on the wall clock, so it replays alike.
+        app_->GetClocks().SetRealTimeSource([app] { return app->UnscaledTime(); });
     }
 
     project_ = std::make_unique<ProjectContext>(*app_);

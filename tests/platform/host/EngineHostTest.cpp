@@ -111,6 +111,8 @@ TEST(EngineHost, HeadlessTheDeviceClocksFollowTheVirtualFrames) {
         const auto utc = Platform::DeviceClock::UtcNow() - utc0;
         EXPECT_NEAR(std::chrono::duration<double>(mono).count(), 61.0 / 60.0, 1e-6);
         EXPECT_NEAR(std::chrono::duration<double>(utc).count(), 61.0 / 60.0, 1e-6);
+        // Real-time waits follow them too, however long the frames took on the wall clock.
+        EXPECT_NEAR(host.App().RealtimeSinceStartup(), 61.0 / 60.0, 1e-6);
     }
     EXPECT_NE(dynamic_cast<Platform::SystemDeviceClock*>(Platform::DeviceClock::Current().get()),
               nullptr)
