@@ -25,6 +25,7 @@
 #include "features/Vesperin/Scripts/Services/Vibration/FeatureVibrateServices.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
+#include "framework/Scripts/Utilities/Localization/LocalizationService.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/core/Console.h"
 #include "platform/di/DiContainer.h"
@@ -84,6 +85,7 @@ void FeatureServicesInstaller::InstallBindings(Platform::DiContainer& container)
     ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<MVP::IFeatureBaseItemFactory>(
         container);
     container.BindInterfacesAndSelfTo<FeaturePreLoadServices>().AsCached().NonLazy();
+    container.Bind<Tovarin::Scripts::Utilities::LocalizationService>().AsCached().NonLazy();
     CheckToDisableLog(container);
 }
 

@@ -19,9 +19,10 @@
 // FeatureHandleSoundWhenOpenAdsServices (cached, eager); the break-ads popup's helper (one per
 // presenter); every concrete reward executor; FeatureRewardHandler (interfaces and self, cached,
 // eager); the toast from the given instance when there is one (cached); every concrete item
-// factory; FeaturePreLoadServices (interfaces and self, cached, eager); then CheckToDisableLog: on
-// a device that the stored "DebugDevices" preference does not list, ILogService becomes the
-// silent FeatureDummyLog for the run.
+// factory; FeaturePreLoadServices (interfaces and self, cached, eager); LocalizationService, the
+// localisation hook (cached, eager); then CheckToDisableLog: on a device that the stored
+// "DebugDevices" preference does not list, ILogService becomes the silent FeatureDummyLog for the
+// run.
 //
 // FeatureThirdPartyInstaller, in order: the ad side (AdServicesConfig and MiscConfig, interfaces
 // and self, cached; every ad signal declared), the analytics hub (IAnalyticServices) and the
@@ -34,8 +35,7 @@
 //
 // Stand-ins while their services do not exist: the analytics hub NoAnalyticServices (does
 // nothing); no ad network adapter is bound, so the ad policy finds no ready ad. Not bound yet:
-// the localisation hook, the remote copy of the debug-device list, the analytics event factories
-// and handler.
+// the remote copy of the debug-device list, the analytics event factories and handler.
 #include "platform/di/Installer.h"
 
 namespace Vesperin::Scripts::Services {

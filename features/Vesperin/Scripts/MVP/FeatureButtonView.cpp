@@ -2,6 +2,7 @@
 
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
+#include "framework/Scripts/Utilities/Localization/LocalizationService.h"
 #include "platform/core/ClassDeclaration.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
@@ -114,8 +115,14 @@ void FeatureButtonView::RefreshButtonStatus() {
             image->SetSprite(currentSprite);
         }
     }
-    if (!buttonModel->ButtonName.empty())
-        if (auto* label = txtButtonName.Get()) label->SetText(buttonModel->ButtonName);
+    if (!buttonModel->ButtonName.empty()) {
+        if (auto* label = txtButtonName.Get()) {
+            using Tovarin::Scripts::Utilities::LocalizationService;
+            auto* localization = LocalizationService::Instance();
+            label->SetText(localization ? localization->GetTextWithKey(buttonModel->ButtonName)
+                                        : buttonModel->ButtonName);
+        }
+    }
 }
 
 void FeatureButtonView::Register(Platform::Registry& registry) {

@@ -16,8 +16,9 @@
 //   InitButtonEvent(cb, m)    replaces both; with a model, RefreshButtonStatus()
 //   RefreshButtonStatus()     an empty spOn / spOff falls back to currentSprite; the image shows
 //                             spOn for On, else spOff; a non-empty ButtonName becomes the label's
-//                             text (the localisation hook answers the key itself). Without a model
-//                             it is a configuration error (InvalidOperationError).
+//                             text through LocalizationService::Instance() (the key itself without
+//                             one). Without a model it is a configuration error
+//                             (InvalidOperationError).
 // spOn and spOff are sprite content keys. Without a signal bus (no scene container) the click
 // still acts; the signals are not fired. Main thread only.
 #include <functional>
