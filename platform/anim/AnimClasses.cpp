@@ -1,11 +1,14 @@
 #include "platform/anim/AnimClasses.h"
 
+#include "platform/anim/LegacyAnimation.h"
 #include "platform/anim/RagdollBlast.h"
 #include "platform/anim/Rope.h"
 #include "platform/anim/RopeNode.h"
 #include "platform/anim/RopeTack.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonRagdoll2D.h"
+#include "platform/anim/TimelineAsset.h"
+#include "platform/anim/TimelinePlayer.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/PrefabReferences.h"
@@ -14,6 +17,9 @@
 namespace Platform {
 
 void RegisterAnimClasses(Registry& reg) {
+    TimelineAsset::Register(reg);
+    TimelinePlayer::Register(reg);
+    LegacyAnimation::Register(reg);
     reg.Add<RopeSettings>("RopeSettings", "Platform.RopeSettings")
         .ValueType()
         .Field("userMayCut", &RopeSettings::userMayCut)

@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace Platform {
@@ -61,6 +62,13 @@ void RegisterRenderClasses(Registry& reg) {
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
+    reg.Add<TextMesh>("TextMesh", "Platform.TextMesh")
+        .Base<Renderer>()
+        .Field("sortingOrder", &Renderer::sortingOrder)
+        .Field("material", &Renderer::material)
+        .Field("text", &TextMesh::text)
+        .Field("characterSize", &TextMesh::characterSize)
+        .Field("color", &TextMesh::color);
     reg.Add<LineRenderer>("LineRenderer", "Platform.LineRenderer")
         .Base<Renderer>()
         .Field("sortingOrder", &Renderer::sortingOrder)
