@@ -9,6 +9,7 @@
 #include "framework/Scripts/UIModule/Utilities/TimeText/GlobalCountDown.h"
 #include "framework/Scripts/UIModule/Utilities/UIHelperClasses.h"
 #include "framework/Scripts/Utilities/FoundationClasses.h"
+#include "framework/Scripts/Utilities/TimelineUtils/Extensions/TimelineDirectorExtensions.h"
 
 namespace Tovarin::Scripts {
 
@@ -25,6 +26,7 @@ void ResetFrameworkGlobals() {
     ::UIModule::Utilities::GlobalCountDown::timeStarted = {};
     ::UIModule::Utilities::GlobalCountDown::totalTime = {};
     UIModule::Utilities::GameQueueAction::GameQueueActionServices::Instance = nullptr;
+    Utilities::TimelineUtils::Extensions::TimelineDirectorExtensions::ResetStatics();
 }
 
 Platform::EngineHostOptions FrameworkHostOptions(Platform::EngineHostOptions options,
