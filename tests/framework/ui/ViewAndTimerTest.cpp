@@ -7,8 +7,10 @@
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/View/BaseView.h"
 #include "framework/Scripts/UIModule/Utilities/UIStuff/AutoCooldownTimer.h"
 #include "framework/Scripts/Utilities/ApplicationServices/ApplicationSignals.h"
+#include "platform/anim/TimelineAsset.h"
 #include "platform/core/Console.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Transform.h"
 #include "platform/tween/TweenModule.h"
 #include "platform/ui/EventSystem.h"
 
@@ -113,6 +115,40 @@ TEST_F(ViewTest, MissingTransitionAndMissingChildrenAreNamedAtCreation) {
     EXPECT_TRUE(named);
     auto open = view->Open();
     EXPECT_TRUE(open.IsCompletedSuccessfully()) << "no transition: instant";
+}
+
+// An authored timeline on the transition's player: the view opens when its last clip ends, and
+// the built-in scale clip left unused does not play.
+TEST_F(ViewTest, AnAuthoredTimelineDrivesTheTransition) {
+    auto* go = Platform::GameObject::Create("AuthoredView");
+    go->SetActive(false);
+    auto* player = go->AddComponent<ScreenTimelinePlayer>();
+    auto clip = std::make_shared<Platform::TimelineClip>();
+    clip->start = 0.25;
+    clip->duration = 0.5;
+    auto track = std::make_shared<Platform::TimelineTrack>();
+    track->name = "Intro";
+    track->clips.push_back(clip);
+    auto asset = std::make_shared<Platform::TimelineAsset>();
+    asset->tracks.push_back(track);
+    player->SetPlayableAsset(asset);
+    player->fromScale = {0, 0, 0};  // no duration: the built-in clip stays off
+    auto* transition = go->AddComponent<UIScreenTransition>();
+    transition->introAnimation = player;
+    transition->outroAnimation = player;
+    auto* view = go->AddComponent<BaseView>();
+    go->SetActive(true);
+    ASSERT_TRUE(player->HasTimeline());
+
+    auto open = view->Open();
+    EXPECT_FALSE(events->Enabled());
+    app.RunFrames(40);  // 0.67 s
+    EXPECT_FALSE(open.IsCompleted()) << "the timeline lasts 0.75 s";
+    EXPECT_EQ(player->PlayableAsset(), asset);
+    app.RunFrames(10);
+    EXPECT_TRUE(open.IsCompletedSuccessfully());
+    EXPECT_TRUE(events->Enabled());
+    EXPECT_EQ(go->GetTransform()->LocalScale(), Platform::Vector3(1, 1, 1));
 }
 
 class TimerTest : public ::testing::Test {

@@ -8,8 +8,9 @@ PlayTimelineQueueAction::PlayTimelineQueueAction(UIStuff::ScreenTimelinePlayer* 
 
 void PlayTimelineQueueAction::Execute() {
     if (auto* player = timeline.Get(); player && stopListener_ == 0) {
-        stopListener_ =
-            player->stopped.Add([this](UIStuff::ScreenTimelinePlayer* p) { OnTimelineStop(p); });
+        stopListener_ = player->stopped.Add([this](Platform::TimelinePlayer* p) {
+            OnTimelineStop(dynamic_cast<UIStuff::ScreenTimelinePlayer*>(p));
+        });
         // Out of the queue's list once started: the player's listener must keep us alive.
         keepWhilePlaying_ = shared_from_this();
     }

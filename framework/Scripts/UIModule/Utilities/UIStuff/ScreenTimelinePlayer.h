@@ -1,21 +1,21 @@
 #pragma once
-// ScreenTimelinePlayer: the small timeline player that a screen transition drives. The platform
-// has no timeline runtime, so a clip here is a tweened scale and/or opacity of the player's own
-// object (its transform and its canvas group, when it has one) over `duration` seconds.
+// ScreenTimelinePlayer: the timeline player a screen transition drives. It plays an authored
+// timeline (`playableAsset`, a resources path, or SetPlayableAsset) when it has one; otherwise,
+// when `duration` > 0, its built-in timeline: one ScreenTransitionTrack clip over `duration`
+// seconds, bound to the player's own object, that eases (OutQuad) its scale from fromScale to
+// toScale and the opacity of its canvas group (when it has one) from fromAlpha to toAlpha.
 //
-//   HasTimeline()  a clip is set: duration > 0 (a player without one plays nothing).
-//   Play()         starts the clip from its first values; playing again restarts it.
-//   Stop()         ends the clip where it is.
-//   stopped        fires once per play, when the clip reaches its end, is stopped or its player
-//                  is destroyed while playing, with the player (on the main thread, inside the
-//                  tween update, the Stop call or the destruction).
-// timeUpdateMode picks the clock: unscaled game time (the default for UI) or scaled game time.
-// Without a tween manager on the application the clip jumps to its end and stops at once.
-// playOnAwake plays the clip when the component is created. Main thread only.
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+//   HasTimeline()  an authored timeline or a built-in clip (duration > 0).
+//   Play()         plays from the start, applying the first frame at once; playing again
+//                  restarts. The built-in timeline is made again from the fields at each play.
+//   Stop()         ends the timeline where it is.
+//   stopped        fires once per play, when the end is reached (the last frame applied), on
+//                  Stop, or when the player is destroyed while playing.
+// The time base is unscaled game time unless timeUpdateMode says otherwise. Main thread only.
+#include <memory>
+
+#include "platform/anim/TimelinePlayer.h"
 #include "platform/engine/Math.h"
-#include "platform/tween/Tween.h"
 
 namespace Platform {
 class Registry;
@@ -23,40 +23,48 @@ class Registry;
 
 namespace Tovarin::Scripts::UIModule::Utilities::UIStuff {
 
-enum class DirectorUpdateMode { GameTime = 0, UnscaledGameTime = 1 };
+using DirectorUpdateMode = Platform::DirectorUpdateMode;
 
-class ScreenTimelinePlayer : public Platform::Component {
+// The built-in transition clip: scale and canvas-group opacity of the bound object.
+class ScreenTransitionBehaviour : public Platform::TimelineBehaviour {
 public:
-    ScreenTimelinePlayer() = default;
+    void ProcessFrame(Platform::TimelinePlayable& playable, const Platform::TimelineFrameInfo& info,
+                      Platform::Object* playerData) override;
+
+    Platform::Vector3 fromScale{1, 1, 1};
+    Platform::Vector3 toScale{1, 1, 1};
+    float fromAlpha = 1;
+    float toAlpha = 1;
+};
+
+class ScreenTransitionClip : public Platform::TimelineClipAsset {
+public:
+    std::unique_ptr<Platform::TimelineBehaviour> CreateBehaviour(Platform::TimelinePlayer&,
+                                                                 Platform::GameObject*) override {
+        return std::make_unique<ScreenTransitionBehaviour>(template_);
+    }
+    ScreenTransitionBehaviour template_;
+};
+
+class ScreenTransitionTrack : public Platform::TimelineTrack {};
+
+class ScreenTimelinePlayer : public Platform::TimelinePlayer {
+public:
+    ScreenTimelinePlayer() { timeUpdateMode = DirectorUpdateMode::UnscaledGameTime; }
     // Copies the clip settings; a copy is not playing and has no stop listeners.
     ScreenTimelinePlayer(const ScreenTimelinePlayer& other);
 
-    bool HasTimeline() const { return duration > 0; }
-    bool IsPlaying() const { return playing_; }
-    void Play();
-    void Stop();
-
-    Platform::Event<ScreenTimelinePlayer*> stopped;
+    bool HasTimeline() const { return (PlayableAsset() && !builtIn_) || duration > 0; }
+    void Play() override;
 
     float duration = 0;
     Platform::Vector3 fromScale{1, 1, 1};
     Platform::Vector3 toScale{1, 1, 1};
     float fromAlpha = 1;
     float toAlpha = 1;
-    bool playOnAwake = false;
-    DirectorUpdateMode timeUpdateMode = DirectorUpdateMode::UnscaledGameTime;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
-    void Apply(float t);
-    void Finish();
-
-    bool playing_ = false;
-    float progress_ = 0;
-    Platform::Tween tween_;
+    bool builtIn_ = false;
 };
 
 }  // namespace Tovarin::Scripts::UIModule::Utilities::UIStuff

@@ -41,8 +41,8 @@ void UIScreenTransition::Hook(ScreenTimelinePlayer* player, const char* missingT
     for (const auto& l : listeners_)
         if (l.player.Get() == player) return;  // one player may serve both ways
     Platform::Handle<UIScreenTransition> self(this);
-    int id = player->stopped.Add([self](ScreenTimelinePlayer* p) {
-        if (auto* t = self.Get()) t->OnAnimComplete(p);
+    int id = player->stopped.Add([self](Platform::TimelinePlayer* p) {
+        if (auto* t = self.Get()) t->OnAnimComplete(dynamic_cast<ScreenTimelinePlayer*>(p));
     });
     listeners_.push_back({Platform::Handle<ScreenTimelinePlayer>(player), id});
 }
