@@ -154,6 +154,36 @@ TEST_F(TimelineTracksTest, TheTimeScaleIsBackToOneAfterItsClipWhateverItWasBefor
     EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 1) << "a stop inside the clip ends it too";
 }
 
+TEST_F(TimelineTracksTest, AnimationClipsStartTheirStateOnceAndStopTheOthers) {
+    auto* player = Player("Timelines/Animation");
+    auto* animation = Bound<Platform::LegacyAnimation>(player, "Figure");
+    animation->AddClip("idle", 1);
+    animation->AddClip("wave", 0.5f);
+    animation->AddClip("bow", 1);
+    animation->Play("idle");
+    animation->SetEnabled(false);
+
+    At(player, 0.5);
+    EXPECT_TRUE(animation->Enabled());
+    EXPECT_FALSE(animation->IsPlaying("idle"));
+    auto* wave = animation->GetState("wave");
+    ASSERT_TRUE(wave->IsPlaying());
+    EXPECT_EQ(wave->time, 0.25f);
+    EXPECT_EQ(wave->wrapMode, Platform::WrapMode::Loop);
+    EXPECT_EQ(wave->speed, 2.0f);
+    wave->time = 0.4f;
+    At(player, 0.75);
+    EXPECT_EQ(wave->time, 0.4f) << "a playing state is left alone";
+
+    At(player, 1.5);
+    auto* bow = animation->GetState("bow");
+    EXPECT_TRUE(bow->IsPlaying());
+    EXPECT_LT(bow->weight, 1.0f) << "a cross-fade starts low";
+    app.RunFrame(0.5);
+    EXPECT_FALSE(animation->IsPlaying("wave")) << "faded out over half a second";
+    EXPECT_EQ(bow->weight, 1.0f);
+}
+
 TEST_F(TimelineTracksTest, TheTimeMachineNamesItsClipsJumpsToMarkersAndNeverMeansNever) {
     auto* player = Player("Timelines/Markers");
     player->Play();
