@@ -87,7 +87,7 @@ void TimelineDirectorExtensions::Play(Director& director, double startTime, doub
     });
     if (!director.GetGameObject()->ActiveInHierarchy())
         Console::Warning("The timeline player's object " + director.GetGameObject()->Name() +
-                         " is not active, it can't play");
+                         " is not active");
     director.Play();
 }
 
