@@ -58,7 +58,24 @@ std::string NewId() {
     return text;
 }
 
+std::string& BundleId() {
+    static std::string id = Device::kDefaultBundleIdentifier;
+    return id;
+}
+
 }  // namespace
+
+std::string Device::NewGuid() {
+    return NewId();
+}
+
+std::string Device::BundleIdentifier() {
+    return BundleId();
+}
+
+void Device::SetBundleIdentifier(std::string identifier) {
+    BundleId() = std::move(identifier);
+}
 
 NetworkReachability Device::InternetReachability() {
     return Reachability().load();

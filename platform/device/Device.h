@@ -12,6 +12,7 @@
 // - SystemLanguage: the language of the user's locale as an English name ("English", "German",
 //   "ChineseSimplified", ...), from LC_ALL, else LC_MESSAGES, else LANG. No locale, "C" or
 //   "POSIX" gives "English"; a language outside the known list gives "Unknown".
+// - BundleIdentifier: the application id the outside services know the game by. Main thread.
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,7 @@ enum class NetworkReachability {
 class Device {
 public:
     static constexpr const char* kDeviceIdKey = "device.unique_id";
+    static constexpr const char* kDefaultBundleIdentifier = "com.ragdollpuzzle.game";
 
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
@@ -40,6 +42,13 @@ public:
     static std::string UniqueIdentifier(IKeyValueStore& store);
 
     static std::string PlatformName();
+
+    // A new random version-4 UUID, 36 lower-case characters with hyphens.
+    static std::string NewGuid();
+    // The application's bundle identifier ("com.ragdollpuzzle.game" unless a test set another;
+    // an empty text stands for a build without one).
+    static std::string BundleIdentifier();
+    static void SetBundleIdentifier(std::string identifier);
 
     static std::string SystemLanguage();
     // The language name for a locale text such as "de_DE.UTF-8" or "zh_TW".

@@ -15,6 +15,7 @@
 #include "platform/core/RegistryLookup.h"
 #include "platform/devconsole/DevConsole.h"
 #include "platform/device/DeepLinks.h"
+#include "platform/device/Device.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/device/Haptics.h"
 #include "platform/engine/EngineClasses.h"
@@ -77,6 +78,7 @@ void ResetEngineGlobals() {
     ContentRoot::ResetToDefault();
     KeyValueStore::SetCurrent(nullptr);
     UserDataFolder::ClearOverride();
+    Device::SetBundleIdentifier(Device::kDefaultBundleIdentifier);
 }
 
 EngineHostOptions EngineHost::ForTests() {

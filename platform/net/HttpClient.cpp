@@ -206,7 +206,8 @@ void Run(HttpTransfer& t) {
 
     curl_easy_setopt(curl, CURLOPT_URL, r.Url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR,
+                     r.SecureRedirectsOnly ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(r.MaxRedirects));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -307,6 +308,36 @@ void HttpClient::CheckAddress(std::string_view url) {
     if (lower != "http" && lower != "https")
         throw NotSupportedError("Only http and https addresses can be requested, not \"" +
                                 RedactedAddress(url) + "\"");
+}
+
+bool HttpClient::IsHttpsOrLoopback(std::string_view url) {
+    GlobalInit();
+    UrlHandle handle;
+    std::string text(url);
+    if (curl_url_set(handle.url, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return false;
+    auto part = [&](CURLUPart which) {
+        char* value = nullptr;
+        curl_url_get(handle.url, which, &value, 0);
+        std::string out = Lower(value ? value : "");
+        curl_free(value);
+        return out;
+    };
+    std::string scheme = part(CURLUPART_SCHEME);
+    if (scheme == "https") return true;
+    if (scheme != "http") return false;
+    std::string host = part(CURLUPART_HOST);
+    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
+    // 127.0.0.0/8 in dotted form: four numbers, the first 127.
+    if (host.rfind("127.", 0) != 0) return false;
+    int dots = 0;
+    for (char c : host) {
+        if (c == '.') {
+            ++dots;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return dots == 3;
 }
 
 std::string HttpClient::RedactedAddress(std::string_view url) {

@@ -70,6 +70,8 @@ struct HttpRequest {
     double TimeoutSeconds = 0;
     double ConnectTimeoutSeconds = 30;
     int MaxRedirects = 10;
+    // Redirects may lead to https addresses only.
+    bool SecureRedirectsOnly = false;
 };
 
 struct HttpResult {
@@ -131,6 +133,9 @@ public:
 
     // Throws as Get does for an address that may not be requested.
     static void CheckAddress(std::string_view url);
+    // True for a well-formed https address, or an http one whose host is a loopback address
+    // (localhost, 127.0.0.0/8, [::1]).
+    static bool IsHttpsOrLoopback(std::string_view url);
     // The address without user, password and query, for messages.
     static std::string RedactedAddress(std::string_view url);
 

@@ -52,4 +52,8 @@ void UserDataFolder::ClearOverride() {
     Override().reset();
 }
 
+bool UserDataFolder::HasOverride() {
+    return Override().has_value();
+}
+
 }  // namespace Platform

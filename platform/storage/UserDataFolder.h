@@ -18,6 +18,8 @@ public:
 
     static void SetOverride(std::filesystem::path folder);
     static void ClearOverride();
+    // True while an override is set (the program's --data-dir, a test's own folder).
+    static bool HasOverride();
 };
 
 }  // namespace Platform

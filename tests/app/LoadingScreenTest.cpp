@@ -30,11 +30,13 @@ namespace {
 using Game::Scripts::Scene::LoadingScreenPresenter;
 using Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector;
 
-class RecordingAnalytics : public Core::Analytics::IAnalyticServices {
+class RecordingAnalytics : public Core::Analytics::NoAnalyticServices {
 public:
     void Start() override {}
     void Track(std::shared_ptr<Core::Analytics::IEvent> e) override {
-        if (auto custom = std::dynamic_pointer_cast<Core::Analytics::CustomEvent>(e))
+        // The loading screen's own timings; screens shown are reported as "Enter_" events.
+        if (auto custom = std::dynamic_pointer_cast<Core::Analytics::CustomEvent>(e);
+            custom && custom->EventName.rfind("Enter_", 0) != 0)
             events.push_back(*custom);
     }
     std::vector<Core::Analytics::CustomEvent> events;

@@ -1,5 +1,6 @@
 #include "game/Scripts/Installer/GameProjectInstaller.h"
 
+#include "features/Vesperin/Scripts/Analytics/FeatureAnalyticEventFactory.h"
 #include "features/Vesperin/Scripts/Installers/FeaturesInstaller.h"
 #include "features/Vesperin/Scripts/Services/FeatureToastController.h"
 #include "features/Vesperin/Scripts/Services/ScreenCapture/FeatureScreenCaptureService.h"
@@ -15,6 +16,7 @@
 #include "modules/Shop/TransactionInstaller.h"
 #include "modules/TimeMarker/TimeMarkInstaller.h"
 #include "platform/core/ClassDeclaration.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/PrefabReferences.h"
@@ -65,7 +67,23 @@ void GameProjectInstaller::InstallBindings(Platform::DiContainer& container) {
     signalBus->Subscribe<Core::AdsServices::RewardedAdCalledSignal>([self] {
         if (auto* installer = self.Get()) installer->OnRewardedAdsCall();
     });
-    // The analytics tracker's name map comes here, before the shop's transactions.
+    // The analytics tracker's own names, in the very map the tracker holds.
+    auto factories =
+        container.ResolveAll<Vesperin::Scripts::Analytics::IFeatureBaseAnalyticEventFactory>();
+    if (factories.empty())
+        throw Platform::InvalidOperationError("No analytics event factory is bound");
+    auto analyticsMap = factories.front()->FireBaseAnalyticsEventCustomizationConfig();
+    analyticsMap->CustomEventKeys.clear();
+    for (auto [name, sent] : {std::pair{"AdsRevenueEvent", "ad_impression_ignore_admob"},
+                              {"AdsRevenueSourceId", "ad_platform"},
+                              {"AdNetwork", "ad_source"},
+                              {"AdUnit", "ad_unit_name"},
+                              {"AdFormat", "ad_format"},
+                              {"Placement", "placement"},
+                              {"Currency", "currency"},
+                              {"Revenue", "value"},
+                              {"LevelWinEvent", "checkpoint"}})
+        analyticsMap->CustomEventKeys[name] = sent;
     Shop::TransactionInstaller::Install(container);
 }
 

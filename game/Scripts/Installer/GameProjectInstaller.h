@@ -18,12 +18,15 @@
 //      "MiscParam" table and the bus
 //    9 SkeletonSkinService (single, eager)
 //   10 every rewarded ad handed to an ad service counts one "watch_ad" toward quests
-//   11 TransactionInstaller (the shop's cost kinds and FeatureTransactionService)
+//   11 the analytics tracker's name map (in the first event factory's record, the very one the
+//      tracker holds) becomes the game's nine names: the ad revenue event goes out as
+//      "ad_impression_ignore_admob", its members under the revenue names, a level win as
+//      "checkpoint"; with no event factory bound the installation fails
+//   12 TransactionInstaller (the shop's cost kinds and FeatureTransactionService)
 // The UI event system is the project object's own EventSystem, so scenes carry none.
 //
 // Later services bind at their place in this list (marked in InstallBindings): the play-time
-// counter after the time marks, the connection check after the fade, the analytics
-// name map and the shop's transactions last.
+// counter after the time marks, the connection check after the fade.
 #include <memory>
 
 #include "platform/di/Installer.h"

@@ -26,6 +26,10 @@ RP_WAITING_READ(Int, int)
 RP_WAITING_READ(Float, float)
 #undef RP_WAITING_READ
 
+void IRemoteConfig::RunWhenFetched(std::function<void()> step) {
+    if (step) waiting_.push_back(std::move(step));
+}
+
 void IRemoteConfig::RunWaitingReads() {
     if (waiting_.empty() || !IsConfigFetchedSucceed()) return;
     auto ready = std::move(waiting_);

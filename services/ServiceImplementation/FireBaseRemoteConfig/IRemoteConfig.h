@@ -40,6 +40,11 @@ public:
     void GetRemoteConfigFloatValueAsync(const std::string& key, std::function<void(float)> setter,
                                         float defaultValue);
 
+    // Runs `step` at the first frame check after the fetch has succeeded, in one queue with the
+    // waiting reads (so everything waiting goes on in the order it was queued); never when no
+    // fetch succeeds in the run.
+    void RunWhenFetched(std::function<void()> step);
+
     // The frame check of the waiting reads: once fetched, every waiting read is answered.
     void RunWaitingReads();
 

@@ -25,7 +25,7 @@ using ServiceImplementation::IAPServices::ScriptedIapServices;
 using Services::FeatureIapServices;
 
 // The analytics hub as the wrapper sees it: every tracked transaction kept.
-class RecordingHub : public Core::Analytics::IAnalyticServices {
+class RecordingHub : public Core::Analytics::NoAnalyticServices {
 public:
     void Start() override {}
     void Track(std::shared_ptr<Core::Analytics::IEvent> e) override {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "framework/Scripts/Installer/FrameworkSetup.h"
+#include "framework/Scripts/Models/IGameConfig.h"
 #include "framework/Scripts/Models/SoundSetting.h"
 #include "framework/Scripts/UIModule/CommonScreen/NotificationPopupPresenter.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
@@ -15,6 +16,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/ScreenManager.h"
 #include "framework/Scripts/Utilities/AudioService/AudioService.h"
 #include "platform/core/Console.h"
+#include "platform/core/Registry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/host/EngineHost.h"
 #include "platform/render/SdlRenderer.h"
@@ -23,6 +25,10 @@
 namespace {
 
 using namespace Tovarin::Scripts::UIModule;
+
+// The shipped configuration asset also holds the service layer's analytics entry, which a boot
+// of the framework alone reads as an empty entry.
+class ServiceLayerAnalyticEntry : public Models::IGameConfig {};
 using ScreenFlow::Managers::IScreenManager;
 using ScreenFlow::Managers::SceneDirector;
 
@@ -55,6 +61,10 @@ TEST_F(FrameworkBootTest, RootInstallerBootsAndTheNoticePopupDrawsOverATestScene
     // What the feature layer's data installer binds.
     options.installers.push_back([](Platform::DiContainer& c) {
         c.Bind<Tovarin::Scripts::Models::SoundSetting>().AsCached();
+    });
+    options.classLists.push_back([](Platform::Registry& registry) {
+        registry.Add<ServiceLayerAnalyticEntry>("AnalyticConfig", "Core.Analytics.AnalyticConfig")
+            .Interface<Models::IGameConfig>();
     });
     Platform::EngineHost host(Tovarin::Scripts::FrameworkHostOptions(options));
     host.Project().RegisterSceneInstaller(

@@ -3,6 +3,8 @@
 #include <limits>
 #include <memory>
 
+#include "features/Vesperin/Scripts/Analytics/FeatureAnalyticEventFactory.h"
+#include "features/Vesperin/Scripts/Analytics/FeatureAnalyticHandler.h"
 #include "features/Vesperin/Scripts/Configs/GameFeaturesSetting.h"
 #include "features/Vesperin/Scripts/Debug/FeatureDebugDevices.h"
 #include "features/Vesperin/Scripts/Installers/FeatureSignalInstaller.h"
@@ -33,7 +35,9 @@
 #include "platform/engine/Application.h"
 #include "platform/storage/KeyValueStore.h"
 #include "services/Core/AdsServices/AdsSignals.h"
-#include "services/Core/Analytics/IAnalyticServices.h"
+#include "services/Core/Analytics/AnalyticServicesInstaller.h"
+#include "services/ServiceImplementation/Analytics/AppsflyerTracker.h"
+#include "services/ServiceImplementation/Analytics/FirebaseAnalyticTracker.h"
 #include "services/ServiceImplementation/Configs/Ads/AdSettings.h"
 #include "services/ServiceImplementation/FireBaseRemoteConfig/RemoteConfigInstaller.h"
 #include "services/ServiceImplementation/IAPServices/IIapServices.h"
@@ -101,8 +105,7 @@ void FeatureThirdPartyInstaller::InstallBindings(Platform::DiContainer& containe
     container.BindInterfacesAndSelfTo<AdServicesConfig>().AsCached();
     container.BindInterfacesAndSelfTo<MiscConfig>().AsCached();
     Core::AdsServices::AdSignalInstaller::Install(container);
-    container.Bind<Core::Analytics::IAnalyticServices, Core::Analytics::NoAnalyticServices>()
-        .AsSingle();
+    Core::Analytics::AnalyticServicesInstaller::Install(container);
     Platform::Sdk::RemoteConfigSourceOptions remote;
     remote.file =
         (Platform::ContentRoot::ResourcesDir() / "GameConfigs" / "RemoteConfigValues.json")
@@ -117,9 +120,23 @@ void FeatureThirdPartyInstaller::InstallBindings(Platform::DiContainer& containe
         features = std::make_shared<Configs::GameFeaturesSetting>();
     }
     container.Bind<Configs::GameFeaturesSetting>().FromInstance(features);
+
+    // The event factories, and the first one's name maps, each for its own tracker only.
+    ContainerBindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<
+        Analytics::FeatureBaseAnalyticEventFactory>(container);
+    auto factories = container.ResolveAll<Analytics::IFeatureBaseAnalyticEventFactory>();
+    if (factories.empty()) return;
+    using Core::Analytics::AnalyticsEventCustomizationConfig;
+    container.Bind<AnalyticsEventCustomizationConfig>()
+        .FromInstance(factories.front()->FireBaseAnalyticsEventCustomizationConfig())
+        .WhenInjectedInto<ServiceImplementation::Analytics::FirebaseAnalyticTracker>();
+    container.Bind<AnalyticsEventCustomizationConfig>()
+        .FromInstance(factories.front()->AppsFlyerAnalyticsEventCustomizationConfig())
+        .WhenInjectedInto<ServiceImplementation::Analytics::AppsflyerTracker>();
 }
 
 void FeatureAdsInstaller::InstallBindings(Platform::DiContainer& container) {
+    container.BindInterfacesAndSelfTo<Analytics::FeatureAnalyticHandler>().AsCached();
     container.BindInterfacesAndSelfTo<Services::FeatureAdsServices>().AsCached();
 }
 

@@ -25,17 +25,19 @@
 // run.
 //
 // FeatureThirdPartyInstaller, in order: the ad side (AdServicesConfig and MiscConfig, interfaces
-// and self, cached; every ad signal declared), the analytics hub (IAnalyticServices) and the
-// remote configuration (values from the resources file "GameConfigs/RemoteConfigValues.json");
-// then the settings assets ThirdPartiesConfig ("GameConfigs/ThirdPartiesConfig", defaults when
-// missing or broken) and GameFeaturesSetting (single).
+// and self, cached; every ad signal declared), AnalyticServicesInstaller (the hub, sessions, the
+// two trackers over their stand-in sinks) and the remote configuration (values from the resources
+// file "GameConfigs/RemoteConfigValues.json"); the settings assets ThirdPartiesConfig
+// ("GameConfigs/ThirdPartiesConfig", defaults when missing or broken) and GameFeaturesSetting
+// (single); every concrete FeatureBaseAnalyticEventFactory (interfaces and self, eager); then the
+// first factory's two name maps, each bound only for injection into its own tracker (none when no
+// factory is bound).
 //
-// FeatureAdsInstaller: FeatureAdsServices to its interfaces and itself, cached (its initialise
-// hook makes it at start).
+// FeatureAdsInstaller: FeatureAnalyticHandler, then FeatureAdsServices, each to its interfaces
+// and itself, cached (their initialise hooks make them at start; the handler starts the hub).
 //
-// Stand-ins while their services do not exist: the analytics hub NoAnalyticServices (does
-// nothing); no ad network adapter is bound, so the ad policy finds no ready ad. Not bound yet:
-// the remote copy of the debug-device list, the analytics event factories and handler.
+// Stand-ins while their services do not exist: no ad network adapter is bound, so the ad policy
+// finds no ready ad. Not bound yet: the remote copy of the debug-device list.
 #include "platform/di/Installer.h"
 
 namespace Vesperin::Scripts::Services {

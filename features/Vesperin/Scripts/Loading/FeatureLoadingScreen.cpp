@@ -265,8 +265,8 @@ void FeatureLoadingScreenPresenter::TrackTime(const std::string& eventName,
                                               long long milliseconds) {
     if (!analyticServices) return;
     analyticServices->Track(std::make_shared<Core::Analytics::CustomEvent>(
-        eventName, std::map<std::string, Core::Analytics::EventValue>{
-                       {"timeMilis", static_cast<std::int64_t>(milliseconds)}}));
+        eventName,
+        Core::Analytics::EventProperties{{"timeMilis", static_cast<std::int64_t>(milliseconds)}}));
 }
 
 Platform::Task<> FeatureLoadingScreenPresenter::Watch(Platform::Task<> task) {
