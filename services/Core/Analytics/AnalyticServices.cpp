@@ -31,7 +31,19 @@ void AnalyticServices::Start() {
         signalBus_->Fire(SetUserIdSignal{userProperties_.UserId().value_or("")});
     });
     started_ = true;
-    // Events tracked while draining (a tracker's reaction) queue behind the waiting ones.
+    Drain();
+}
+
+void AnalyticServices::Track(std::shared_ptr<IEvent> trackedEvent) {
+    if (!trackedEvent) return;
+    waiting_.push_back(std::move(trackedEvent));
+    if (started_) Drain();
+}
+
+void AnalyticServices::Drain() {
+    // An event tracked during a broadcast (a tracker's or a listener's reaction) waits until the
+    // broadcast has ended: the one signal object must not change under its handlers.
+    if (draining_) return;
     draining_ = true;
     while (!waiting_.empty()) {
         auto next = std::move(waiting_.front());
@@ -39,15 +51,6 @@ void AnalyticServices::Start() {
         Broadcast(next);
     }
     draining_ = false;
-}
-
-void AnalyticServices::Track(std::shared_ptr<IEvent> trackedEvent) {
-    if (!trackedEvent) return;
-    if (!started_ || draining_) {
-        waiting_.push_back(std::move(trackedEvent));
-        return;
-    }
-    Broadcast(trackedEvent);
 }
 
 void AnalyticServices::Broadcast(const std::shared_ptr<IEvent>& trackedEvent) {

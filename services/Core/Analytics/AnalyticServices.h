@@ -11,7 +11,8 @@
 // leaves the install date properties unset, with a log line.
 //
 // A failure inside one broadcast ends that broadcast only; it is written to the engine console
-// and the next event goes out normally. Main thread only.
+// and the next event goes out normally. An event tracked while a broadcast runs goes out right
+// after it. Main thread only.
 #include <deque>
 #include <memory>
 
@@ -34,6 +35,7 @@ public:
     bool IsStarted() const { return started_; }
 
 private:
+    void Drain();
     void Broadcast(const std::shared_ptr<IEvent>& trackedEvent);
     void SetupUserProperties();
 
