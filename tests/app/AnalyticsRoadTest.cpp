@@ -161,6 +161,18 @@ TEST_F(AnalyticsRoadTest, LevelsScreensRevenueAndPurchasesReachBothFilesUnderThe
     EXPECT_FALSE(Find(analytics, "af_purchase"));
 }
 
+TEST_F(AnalyticsRoadTest, OnAFirstRunExactlyOneOfTheLaunchAndTheFirstSessionIsAFirstLaunch) {
+    BootToMain();
+    auto attribution = Attribution();
+    const Json* launched = Find(attribution, "game_launched");
+    const Json* session = Find(attribution, "session_started");
+    ASSERT_TRUE(launched && session);
+    EXPECT_EQ(launched->at("values").at("first_launch"), "true");
+    EXPECT_EQ(session->at("values").at("first_launch"), "false");
+    EXPECT_EQ(launched->at("values").at("install_id"), session->at("values").at("install_id"));
+    EXPECT_EQ(launched->at("values").at("install_id").get<std::string>().size(), 36u);
+}
+
 TEST_F(AnalyticsRoadTest, NothingReachesTheAnalyticsFileBeforeTheFetchAndHeldEventsKeepTheirOrder) {
     // Before the first frame the remote values cannot have been fetched.
     ASSERT_FALSE(remote->IsConfigFetchedSucceed());
