@@ -4,8 +4,8 @@
 // Asset: SetPlayableAsset(asset), or the resources path in `playableAsset`, loaded when the
 // component is created (a missing or broken asset is one error line; the player then has none).
 // Bindings: one object per output track (SetGenericBinding); the prefab list `bindings` gives
-// them by output index for tracks bound by no call. A new asset forgets the bindings by call. A track kind that wants a component takes
-// it from the bound object (BindingAs).
+// them by output index for tracks bound by no call. A new asset forgets the bindings by call. A
+// track kind that wants a component takes it from the bound object (BindingAs).
 //
 // Time and state:
 //   Play()      builds the graph when there is none and plays from the current time; the

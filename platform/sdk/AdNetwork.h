@@ -209,8 +209,8 @@ private:
     std::vector<std::pair<std::uint64_t, std::function<void()>>> posted_;
     std::string sdkKey_;
     std::map<std::string, AdUnitBehaviour> units_;
-    std::map<std::uint64_t, ReadyAd> ready_;  // by ad id, oldest first
-    std::map<std::string, int> loading_;      // loads in flight per unit
+    std::map<std::uint64_t, ReadyAd> ready_;       // by ad id, oldest first
+    std::map<std::string, int> loading_;           // loads in flight per unit
     std::map<std::string, AdFormat> unitFormats_;  // the format last loaded per unit
     std::uint64_t nextAdId_ = 1;
     std::map<std::string, BannerState> banners_;
