@@ -8,6 +8,7 @@
 
 #include "framework/Scripts/Utilities/AudioService/IAudioService.h"
 #include "services/Core/AdsServices/IAdServices.h"
+#include "tests/framework/foundation/QuietAudio.h"
 
 namespace FeatureAdsTest {
 
@@ -49,24 +50,9 @@ private:
 };
 
 // Records only pause and resume of everything.
-class PauseRecordingAudio : public Tovarin::Scripts::Utilities::IAudioService {
+class PauseRecordingAudio : public TestSupport::QuietAudio {
 public:
     std::vector<std::string> calls;
-    void PlaySound(const std::string&, Platform::AudioSource*) override {}
-    void PlaySound(const std::string&, bool, float, float, bool) override {}
-    void StopAllSound() override {}
-    void StopAll() override {}
-    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
-    void PlayPlayList(std::shared_ptr<Platform::AudioClip>, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
-    float GetPlayListTime() override { return 0; }
-    void SetPlayListPitch(float) override {}
-    void SetPlayListLoop(bool) override {}
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
     void PauseEverything() override { calls.push_back("pause"); }
     void ResumeEverything() override { calls.push_back("resume"); }
 };
