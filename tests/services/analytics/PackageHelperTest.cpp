@@ -2,6 +2,7 @@
 // download-and-extract that refuses anything that would land outside its folder.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -33,8 +34,8 @@ std::string ZipBytes(const std::vector<std::pair<std::string, std::string>>& ent
 class PackageHelperTest : public ::testing::Test {
 protected:
     PackageHelperTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("rp-sdk-tools-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir =
+            std::filesystem::temp_directory_path() / ("rp-sdk-tools-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         goodZip = ZipBytes({{"sdk/version.txt", "7.4.1"}}, dir / "good.scratch");
