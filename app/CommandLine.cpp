@@ -5,6 +5,35 @@
 
 namespace RagdollPuzzle {
 
+namespace {
+
+// A whole number filling `text` (no sign: a '-' separates the sweep's range).
+template <typename T>
+bool ReadNumber(std::string_view text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && p == text.data() + text.size();
+}
+
+// "INPUT[.FRAME]:FROM-TO"
+std::optional<CommandLine::Sweep> ParseSweep(std::string_view text) {
+    CommandLine::Sweep out;
+    const auto colon = text.find(':');
+    const auto dash = text.find('-', colon == std::string_view::npos ? 0 : colon);
+    if (colon == std::string_view::npos || dash == std::string_view::npos) return std::nullopt;
+    std::string_view which = text.substr(0, colon);
+    if (const auto dot = which.find('.'); dot != std::string_view::npos) {
+        if (!ReadNumber(which.substr(dot + 1), out.frame)) return std::nullopt;
+        which = which.substr(0, dot);
+    }
+    if (!ReadNumber(which, out.input) ||
+        !ReadNumber(text.substr(colon + 1, dash - colon - 1), out.from) ||
+        !ReadNumber(text.substr(dash + 1), out.to) || out.from < 1 || out.to < out.from)
+        return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
 std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, std::string& error) {
     CommandLine out;
     // The value after an option; empty (an error) when it is missing or empty.
@@ -45,6 +74,12 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
                 error = "--replay needs a file name";
                 return std::nullopt;
             }
+        } else if (a == "--sweep") {
+            out.sweep = ParseSweep(value(i));
+            if (!out.sweep) {
+                error = "--sweep needs INPUT[.FRAME]:FROM-TO, frames from 1 and rising";
+                return std::nullopt;
+            }
         } else if (a == "--deep-link") {
             out.deepLink = value(i);
             if (out.deepLink.empty()) {
@@ -67,6 +102,14 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
         error = "--replay needs --level";
         return std::nullopt;
     }
+    if (out.sweep && out.replay.empty()) {
+        error = "--sweep needs --replay";
+        return std::nullopt;
+    }
+    if (out.sweep && !out.png.empty()) {
+        error = "--sweep draws no picture: leave out --png";
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -81,6 +124,11 @@ const char* Usage() {
            "  --level N         play level N from the gameplay scene (headless: seeded with N)\n"
            "  --replay FILE     with --level: feed this solution; exit 0 on the kill by its\n"
            "                    frame limit, 1 otherwise\n"
+           "  --sweep INPUT[.FRAME]:FROM-TO\n"
+           "                    with --replay: replay once per value FROM..TO of frame FRAME\n"
+           "                    (default 0) of input INPUT (both from 0 in the file), its later\n"
+           "                    frames moved along, each from a fresh start; print each kill\n"
+           "                    and the values that kill by the limit (exit 0 if any does)\n"
            "  --content-delay MS\n"
            "                    every content load first waits MS ms on the worker, as on a\n"
            "                    slow device (level plays stay frame for frame the same)\n"

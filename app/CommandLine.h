@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line: parsed into options, or refused with one message line.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,15 @@ struct CommandLine {
     std::string contentDir;  // empty: the content folder found beside the program
     int level = 0;           // > 0: play this level straight from the gameplay scene
     std::string replay;      // with --level: the solution file to feed in
+    // With --replay: play the solution once per value from..to of frame `frame` of input `input`
+    // (both from 0), its later frames moved along.
+    struct Sweep {
+        std::size_t input = 0;
+        std::size_t frame = 0;
+        long from = 0;
+        long to = -1;
+    };
+    std::optional<Sweep> sweep;
     int contentDelayMs = 0;  // each content read waits this long first (a slow device)
     std::string deepLink;    // the link the game is opened with (handed on as text only)
 };

@@ -66,6 +66,27 @@ std::variant<Platform::Vector2, std::string> ParsePoint(const Platform::Json& p)
     Bad("a point is [x, y], \"@Id\" or \"hip\"");
 }
 
+const char* KindName(SolutionInput::Kind kind) {
+    switch (kind) {
+        case SolutionInput::Kind::Tap:
+            return "tap";
+        case SolutionInput::Kind::Drag:
+            return "drag";
+        case SolutionInput::Kind::Swipe:
+            return "swipe";
+    }
+    return "input";
+}
+
+// Frames from 1, rising; one pointer, so an input starts after the one before was released.
+void CheckTiming(const SolutionInput& input, const std::string& kind, long& busyUntil) {
+    for (std::size_t i = 0; i < input.frames.size(); ++i)
+        if (input.frames[i] < 1 || (i > 0 && input.frames[i] <= input.frames[i - 1]))
+            Bad(kind + ": frames must start after frame 0 and rise");
+    if (input.frames.front() <= busyUntil) Bad(kind + " starts before the last input ended");
+    busyUntil = input.ReleaseFrame();
+}
+
 }  // namespace
 
 long SolutionInput::ReleaseFrame() const {
@@ -82,7 +103,7 @@ Solution ParseSolution(const Platform::Json& json) {
     out.killBy = json["killBy"].get<long>();
     if (out.level <= 0 || out.killBy <= 0) Bad("\"level\" and \"killBy\" must be positive");
     if (json.contains("inputs") && !json["inputs"].is_array()) Bad("\"inputs\" is not a list");
-    long busyUntil = -1;
+    long busyUntil = -1;  // the release frame of the input before
     for (const auto& in : json.value("inputs", Platform::Json::array())) {
         SolutionInput input;
         std::string kind = in.value("kind", "");
@@ -106,19 +127,70 @@ Solution ParseSolution(const Platform::Json& json) {
         if (input.points.empty() || input.frames.size() != want ||
             (input.kind != SolutionInput::Kind::Tap && input.points.size() < 2))
             Bad(kind + ": a tap has one point and frame, a drag two or more of each");
-        for (std::size_t i = 0; i < input.frames.size(); ++i)
-            if (input.frames[i] < 1 || (i > 0 && input.frames[i] <= input.frames[i - 1]))
-                Bad(kind + ": frames must start after frame 0 and rise");
         if (in.contains("holdTo")) {
             if (!in["holdTo"].is_number_integer()) Bad("\"holdTo\" is a frame");
             input.holdTo = in["holdTo"].get<long>();
         }
-        // One pointer: an input starts after the previous one has been released.
-        if (input.frames.front() <= busyUntil) Bad(kind + " starts before the last input ended");
-        busyUntil = input.ReleaseFrame();
+        CheckTiming(input, kind, busyUntil);
         out.inputs.push_back(std::move(input));
     }
     return out;
+}
+
+Solution ShiftInputFrame(const Solution& solution, std::size_t input, std::size_t k, long frame) {
+    if (input >= solution.inputs.size())
+        Bad("there is no input " + std::to_string(input) + " (the list has " +
+            std::to_string(solution.inputs.size()) + ")");
+    Solution out = solution;
+    SolutionInput& moved = out.inputs[input];
+    if (k >= moved.frames.size())
+        Bad("input " + std::to_string(input) + " has no frame " + std::to_string(k));
+    const long by = frame - moved.frames[k];
+    for (std::size_t i = k; i < moved.frames.size(); ++i) moved.frames[i] += by;
+    if (moved.holdTo >= solution.inputs[input].frames[k]) moved.holdTo += by;
+    long busyUntil = -1;
+    for (const auto& in : out.inputs) CheckTiming(in, KindName(in.kind), busyUntil);
+    return out;
+}
+
+std::vector<SweepPoint> SweepInputFrame(
+    const Solution& solution, std::size_t input, std::size_t k, long from, long to,
+    const std::function<LevelPlayResult(const Solution&)>& play) {
+    std::vector<SweepPoint> points;
+    for (long value = from; value <= to; ++value) {
+        SweepPoint point;
+        point.value = value;
+        Solution shifted;
+        try {
+            shifted = ShiftInputFrame(solution, input, k, value);
+        } catch (const Platform::FormatError& e) {
+            point.unfit = e.what();
+            points.push_back(std::move(point));
+            continue;
+        }
+        point.result = play(shifted);
+        points.push_back(std::move(point));
+    }
+    return points;
+}
+
+std::string KillingValues(const std::vector<SweepPoint>& points, long limit) {
+    std::string out;
+    for (std::size_t i = 0; i < points.size();) {
+        if (!points[i].KillsBy(limit)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < points.size() && points[j + 1].KillsBy(limit) &&
+               points[j + 1].value == points[j].value + 1)
+            ++j;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(points[i].value);
+        if (j > i) out += "-" + std::to_string(points[j].value);
+        i = j + 1;
+    }
+    return out.empty() ? "none" : out;
 }
 
 Solution LoadSolution(const std::filesystem::path& file) {

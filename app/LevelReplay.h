@@ -17,7 +17,9 @@
 // releases three frames later; a drag or swipe presses at its first point and frame, moves in
 // straight lines through the later points by their frames and releases at the last one, or at
 // "holdTo" after standing still.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -60,6 +62,31 @@ struct LevelPlayResult {
     long frameReached = -1;  // the last frame played, counted from the ready frame
     long setUpFrames = -1;   // from the gameplay scene's load to the ready frame
 };
+
+// A copy of `solution` whose input `input` (from 0) has its frame `k` (from 0) at `frame`; its
+// later frames, and its "holdTo", move by the same amount. Throws Platform::FormatError when there
+// is no such input or frame, or when the moved input no longer fits (it starts by frame 0, its
+// frames stop rising, or it overlaps a neighbour).
+Solution ShiftInputFrame(const Solution& solution, std::size_t input, std::size_t k, long frame);
+
+// One value of a sweep: the play of the shifted solution, or why the value does not fit.
+struct SweepPoint {
+    long value = 0;
+    std::string unfit;  // empty when the value was played
+    LevelPlayResult result;
+    bool KillsBy(long limit) const {
+        return unfit.empty() && result.killed && result.killFrame <= limit;
+    }
+};
+
+// Plays the solution once per value of frame `k` of input `input`, from..to, each through `play`
+// (which starts from a fresh program, so no value sees another's play).
+std::vector<SweepPoint> SweepInputFrame(
+    const Solution& solution, std::size_t input, std::size_t k, long from, long to,
+    const std::function<LevelPlayResult(const Solution&)>& play);
+
+// The values that kill by the solution's limit, as ranges: "41-44, 47", or "none".
+std::string KillingValues(const std::vector<SweepPoint>& points, long limit);
 
 // Starts the program and waits for the main scene; then seeds the generator with the level
 // number, makes it the current level and loads the gameplay scene, and plays until the kill, or

@@ -36,6 +36,17 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
     EXPECT_EQ(replay->level, 12);
     EXPECT_EQ(replay->replay, "s.json");
     EXPECT_EQ(replay->contentDelayMs, 15);
+    EXPECT_FALSE(replay->sweep);
+
+    auto sweep = Parse({"--level", "2", "--replay", "s.json", "--sweep", "1.2:40-60"});
+    ASSERT_TRUE(sweep && sweep->sweep);
+    EXPECT_EQ(sweep->sweep->input, 1u);
+    EXPECT_EQ(sweep->sweep->frame, 2u);
+    EXPECT_EQ(sweep->sweep->from, 40);
+    EXPECT_EQ(sweep->sweep->to, 60);
+    auto first = Parse({"--level", "2", "--replay", "s.json", "--sweep", "0:90-90"});
+    ASSERT_TRUE(first && first->sweep);
+    EXPECT_EQ(first->sweep->frame, 0u);
 
     for (const char* flag : {"--help", "-h"}) {
         auto help = Parse({"--headless", flag});
@@ -43,13 +54,15 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
         EXPECT_TRUE(help->help) << flag;
     }
     const std::string usage = RagdollPuzzle::Usage();
-    for (const char* option : {"--headless", "--frames", "--png", "--data-dir", "--content",
-                               "--level", "--replay", "--content-delay", "--deep-link", "--help"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--png", "--data-dir", "--content", "--level", "--replay",
+          "--sweep", "--content-delay", "--deep-link", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
+    const std::string kSweepUsage = "--sweep needs INPUT[.FRAME]:FROM-TO, frames from 1 and rising";
     struct Case {
         std::vector<const char*> args;
         std::string message;
@@ -67,6 +80,14 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
         {{"--level", "two"}, "--level needs a level number from 1"},
         {{"--level", "1", "--replay"}, "--replay needs a file name"},
         {{"--replay", "s.json"}, "--replay needs --level"},
+        {{"--level", "1", "--sweep", "0:40-60"}, "--sweep needs --replay"},
+        {{"--level", "1", "--replay", "s", "--sweep", "0:40-60", "--png", "p"},
+         "--sweep draws no picture: leave out --png"},
+        {{"--sweep", "0:60-40"}, kSweepUsage},
+        {{"--sweep", "0:0-40"}, kSweepUsage},
+        {{"--sweep", "0.x:40-60"}, kSweepUsage},
+        {{"--sweep", "40-60"}, kSweepUsage},
+        {{"--sweep", "0:40"}, kSweepUsage},
         {{"--content-delay", "-5"}, "--content-delay needs a non-negative number of milliseconds"},
     };
     for (const auto& c : cases) {

@@ -76,4 +76,56 @@ TEST(LevelReplayTest, BrokenSolutionsAreRefusedWithTheReason) {
     }
 }
 
+// The sweep moves one frame of one input and the input's later frames, refuses values that no
+// longer fit, and names the values that kill by the limit as ranges.
+TEST(LevelReplayTest, ASweepMovesOneInputFrameAndNamesTheKillingValues) {
+    auto s = ParseSolution(Platform::Json::parse(R"({"level": 2, "killBy": 100, "inputs": [
+        {"kind": "drag", "points": ["@Ball", [0, 0], [1, 1]], "frames": [40, 60, 80],
+         "holdTo": 90},
+        {"kind": "tap", "points": ["@Tank"], "frames": [120]}]})"));
+    auto release = RagdollPuzzle::ShiftInputFrame(s, 0, 1, 70);
+    EXPECT_EQ(release.inputs[0].frames, (std::vector<long>{40, 70, 90}));
+    EXPECT_EQ(release.inputs[0].holdTo, 100);
+    EXPECT_EQ(release.inputs[1].frames, (std::vector<long>{120}));
+    auto tap = RagdollPuzzle::ShiftInputFrame(s, 1, 0, 95);
+    EXPECT_EQ(tap.inputs[1].frames, (std::vector<long>{95}));
+    EXPECT_EQ(tap.inputs[0].frames, s.inputs[0].frames);
+
+    struct Unfit {
+        std::size_t input, k;
+        long frame;
+        const char* fragment;
+    };
+    for (const Unfit& c : std::vector<Unfit>{{2, 0, 50, "no input 2"},
+                                             {1, 1, 50, "no frame 1"},
+                                             {0, 1, 40, "rise"},
+                                             {0, 0, 0, "rise"},
+                                             {1, 0, 90, "before the last input"}}) {
+        try {
+            (void)RagdollPuzzle::ShiftInputFrame(s, c.input, c.k, c.frame);
+            ADD_FAILURE() << "accepted " << c.input << "." << c.k << " at " << c.frame;
+        } catch (const Platform::FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+
+    // A stand-in play: the tap kills 5 frames after it, except at 97.
+    std::vector<long> played;
+    auto points = RagdollPuzzle::SweepInputFrame(s, 1, 0, 88, 99, [&](const auto& shifted) {
+        const long at = shifted.inputs[1].frames[0];
+        played.push_back(at);
+        RagdollPuzzle::LevelPlayResult r;
+        r.started = true;
+        r.killed = at != 97;
+        r.killFrame = at + 5;
+        return r;
+    });
+    ASSERT_EQ(points.size(), 12u);
+    EXPECT_EQ(played.front(), 91);  // 88..90 overlap the drag's hold
+    EXPECT_FALSE(points[0].unfit.empty());
+    EXPECT_EQ(RagdollPuzzle::KillingValues(points, 100), "91-95");
+    EXPECT_EQ(RagdollPuzzle::KillingValues(points, 105), "91-96, 98-99");
+    EXPECT_EQ(RagdollPuzzle::KillingValues(points, 10), "none");
+}
+
 }  // namespace
