@@ -86,13 +86,16 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
                 error = "--deep-link needs a link";
                 return std::nullopt;
             }
-        } else if (a == "--data-dir" || a == "--png" || a == "--content") {
+        } else if (a == "--data-dir" || a == "--png" || a == "--content" || a == "--pictures") {
             std::string v = value(i);
             if (v.empty()) {
                 error = std::string(a) + (a == "--png" ? " needs a file name" : " needs a folder");
                 return std::nullopt;
             }
-            (a == "--data-dir" ? out.dataDir : a == "--png" ? out.png : out.contentDir) = v;
+            (a == "--data-dir"  ? out.dataDir
+             : a == "--png"     ? out.png
+             : a == "--content" ? out.contentDir
+                                : out.pictures) = v;
         } else {
             error = "unknown argument '" + std::string(a) + "' (--help lists the options)";
             return std::nullopt;
@@ -106,8 +109,12 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
         error = "--sweep needs --replay";
         return std::nullopt;
     }
-    if (out.sweep && !out.png.empty()) {
-        error = "--sweep draws no picture: leave out --png";
+    if (out.sweep && (!out.png.empty() || !out.pictures.empty())) {
+        error = "--sweep draws no picture: leave out --png and --pictures";
+        return std::nullopt;
+    }
+    if (!out.pictures.empty() && (out.replay.empty() || !out.headless)) {
+        error = "--pictures needs --headless and --replay";
         return std::nullopt;
     }
     return out;
@@ -129,6 +136,9 @@ const char* Usage() {
            "                    (default 0) of input INPUT (both from 0 in the file), its later\n"
            "                    frames moved along, each from a fresh start; print each kill\n"
            "                    and the values that kill by the limit (exit 0 if any does)\n"
+           "  --pictures DIR    with --replay: draw only the level's start (frame 30) and its\n"
+           "                    kill, save them as DIR/levelNN-start.png and -kill.png, and\n"
+           "                    fail unless each shows the figure on a frame that is not blank\n"
            "  --content-delay MS\n"
            "                    every content load first waits MS ms on the worker, as on a\n"
            "                    slow device (level plays stay frame for frame the same)\n"

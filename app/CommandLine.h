@@ -25,6 +25,7 @@ struct CommandLine {
         long to = -1;
     };
     std::optional<Sweep> sweep;
+    std::string pictures;    // with --replay: the folder for the checked start and kill pictures
     int contentDelayMs = 0;  // each content read waits this long first (a slow device)
     std::string deepLink;    // the link the game is opened with (handed on as text only)
 };

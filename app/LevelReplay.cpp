@@ -347,8 +347,7 @@ bool LevelReady(Platform::DiContainer& container) {
 
 }  // namespace
 
-LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
-                          long frames) {
+void StartToHome(Platform::EngineHost& host) {
     LockstepContent content;
     // The way a player comes: the start (tables, saved data) up to the home screen.
     StartProgram(host);
@@ -362,67 +361,123 @@ LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution*
     // Until the home screen is up (or a few frames, while the main scene has none).
     for (long f = 0; f < kStartFrames && !IsMainSceneInteractive(host) && f < 30; ++f)
         content.Step(host);
+}
+
+void OpenLevel(Platform::EngineHost& host, int level) {
+    LockstepContent content;
     Platform::Random::InitState(static_cast<std::uint32_t>(level));
     host.Container().Resolve<Game::Scripts::UserData::GameDataState>()->CurrentLevel =
         std::to_string(level);
     if (!host.App().Scenes().LoadScene(Game::Scripts::Gameplay::GameConstants::Gameplay))
         throw Platform::InvalidOperationError("the gameplay scene did not load");
-    return PlayActiveLevel(host, solution, frames);
 }
 
-LevelPlayResult PlayActiveLevel(Platform::EngineHost& host, const Solution* solution, long frames) {
-    LevelPlayResult result;
+LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
+                          long frames, const LevelFrameHook& afterFrame) {
     LockstepContent content;
+    StartToHome(host);
+    OpenLevel(host, level);
+    return PlayActiveLevel(host, solution, frames, afterFrame);
+}
+
+struct LevelRun::State {
+    Platform::EngineHost& host;
+    LockstepContent content;
+    LevelPlayResult result;
+    std::shared_ptr<Platform::SignalBus> bus;
+    Platform::SignalToken loadToken{}, killToken{};
+    std::unique_ptr<Feeder> feeder;
+    long frame = -1;  // -1 until the ready frame
+    long limit = 0;
+    bool loaded = false;
+
+    explicit State(Platform::EngineHost& h) : host(h) {}
+    void Unsubscribe() {
+        if (!bus) return;
+        bus->TryUnsubscribe(loadToken);
+        bus->TryUnsubscribe(killToken);
+        bus.reset();
+    }
+};
+
+LevelRun::LevelRun(Platform::EngineHost& host, const Solution* solution, long frames)
+    : s_(std::make_unique<State>(host)) {
+    State& s = *s_;
     Platform::Scene* scene = host.App().Scenes().GetActiveScene();
     Platform::DiContainer* container =
         scene && scene->Name() == Game::Scripts::Gameplay::GameConstants::Gameplay
             ? host.Project().SceneContainer(*scene)
             : nullptr;
     if (!container) throw Platform::InvalidOperationError("the gameplay scene did not load");
-    auto bus = container->Resolve<Platform::SignalBus>();
-    long frame = -1;  // -1 until the ready frame
-    bool loaded = false;
-    auto loadToken =
-        bus->Subscribe<Game::Scripts::Signal::LoadGameCompleteSignal>([&] { loaded = true; });
-    auto killToken = bus->Subscribe<Game::Scripts::Signal::RagdollKilledSignal>([&] {
-        if (!result.killed) {
-            result.killed = true;
-            result.killFrame = frame;
+    s.bus = container->Resolve<Platform::SignalBus>();
+    s.loadToken =
+        s.bus->Subscribe<Game::Scripts::Signal::LoadGameCompleteSignal>([&s] { s.loaded = true; });
+    s.killToken = s.bus->Subscribe<Game::Scripts::Signal::RagdollKilledSignal>([&s] {
+        if (!s.result.killed) {
+            s.result.killed = true;
+            s.result.killFrame = s.frame;
         }
     });
-    auto unsubscribe = [&] {
-        bus->TryUnsubscribe(loadToken);
-        bus->TryUnsubscribe(killToken);
-    };
     // A level opened some other way may have reported itself loaded already.
     auto machine = container->TryResolve<Game::Scripts::Gameplay::States::GameStateMachine>();
     if (machine && dynamic_cast<Game::Scripts::Gameplay::States::PlayingState*>(
                        machine->CurrentFeatureGameState().get()))
-        loaded = true;
+        s.loaded = true;
     long setUp = 0;
-    for (; setUp < kStartFrames && !(loaded && LevelReady(*container)); ++setUp) content.Step(host);
-    if (!loaded || !LevelReady(*container) || result.killed) {
-        unsubscribe();
-        result.killed = false;
-        return result;
+    for (; setUp < kStartFrames && !(s.loaded && LevelReady(*container)); ++setUp)
+        s.content.Step(host);
+    if (!s.loaded || !LevelReady(*container) || s.result.killed) {
+        s.Unsubscribe();
+        s.result.killed = false;
+        return;
     }
-    result.started = true;
-    result.setUpFrames = setUp;
-    frame = 0;
-    result.frameReached = 0;
-    std::unique_ptr<Feeder> feeder;
+    s.result.started = true;
+    s.result.setUpFrames = setUp;
+    s.frame = 0;
+    s.result.frameReached = 0;
     if (solution)
-        feeder = std::make_unique<Feeder>(
+        s.feeder = std::make_unique<Feeder>(
             *solution, *container->Resolve<Game::Scripts::Gameplay::GamePlayDataState>());
-    const long limit = solution ? solution->killBy : frames;
-    while (!result.killed && frame < limit) {
-        ++frame;
-        if (feeder) feeder->Before(frame);
-        content.Step(host);
-        result.frameReached = frame;
+    s.limit = solution ? solution->killBy : frames;
+}
+
+LevelRun::~LevelRun() {
+    if (s_) s_->Unsubscribe();
+}
+
+bool LevelRun::Started() const {
+    return s_->result.started;
+}
+
+const LevelPlayResult& LevelRun::Result() const {
+    return s_->result;
+}
+
+bool LevelRun::Over() const {
+    return !s_->result.started || s_->result.killed || s_->frame >= s_->limit;
+}
+
+bool LevelRun::Step() {
+    State& s = *s_;
+    if (Over()) {
+        s.Unsubscribe();
+        return false;
     }
-    unsubscribe();
-    return result;
+    ++s.frame;
+    if (s.feeder) s.feeder->Before(s.frame);
+    s.content.Step(s.host);
+    s.result.frameReached = s.frame;
+    return true;
+}
+
+LevelPlayResult PlayActiveLevel(Platform::EngineHost& host, const Solution* solution, long frames,
+                                const LevelFrameHook& afterFrame) {
+    LevelRun run(host, solution, frames);
+    if (!run.Started()) return run.Result();
+    if (afterFrame) afterFrame(0, run.Result());
+    while (run.Step())
+        if (afterFrame) afterFrame(run.Result().frameReached, run.Result());
+    return run.Result();
 }
 
 }  // namespace RagdollPuzzle

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -88,15 +89,46 @@ std::vector<SweepPoint> SweepInputFrame(
 // The values that kill by the solution's limit, as ranges: "41-44, 47", or "none".
 std::string KillingValues(const std::vector<SweepPoint>& points, long limit);
 
+// Called after each frame of the play, from the ready frame (0) on, with the result so far.
+using LevelFrameHook = std::function<void(long frame, const LevelPlayResult& so_far)>;
+
+// The program's start up to its home screen (the host installed, not started).
+void StartToHome(Platform::EngineHost& host);
+// Seeds the generator with the level number, makes it the current level and loads the gameplay
+// scene (from the home screen, or from the gameplay scene again, as a restart does).
+void OpenLevel(Platform::EngineHost& host, int level);
+
 // Starts the program and waits for the main scene; then seeds the generator with the level
 // number, makes it the current level and loads the gameplay scene, and plays until the kill, or
 // `frames` frames after the ready frame (a solution's own limit when one is given). A kill before
 // the level is ready is no kill (started stays false). The host must be
 // installed (InstallProgram), not started.
 LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
-                          long frames);
+                          long frames, const LevelFrameHook& afterFrame = {});
 // The same play of the gameplay scene that is active, however it was opened: from its ready
 // frame, or from now when it is ready already.
-LevelPlayResult PlayActiveLevel(Platform::EngineHost& host, const Solution* solution, long frames);
+LevelPlayResult PlayActiveLevel(Platform::EngineHost& host, const Solution* solution, long frames,
+                                const LevelFrameHook& afterFrame = {});
+
+// The same play a frame at a time (benchmarks and soak runs): the constructor waits for the ready
+// frame of the active gameplay scene; Step plays the next frame, or returns false once the play
+// is over (the kill, or the limit reached). The play keeps content in lockstep while it lives.
+class LevelRun {
+public:
+    LevelRun(Platform::EngineHost& host, const Solution* solution, long frames);
+    ~LevelRun();
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    bool Started() const;
+    bool Step();
+    // No frame is left to play: the kill came, the limit was reached, or the level never started.
+    bool Over() const;
+    const LevelPlayResult& Result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 }  // namespace RagdollPuzzle

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/LevelPictures.h"
 #include "app/LevelReplay.h"
 #include "app/ProgramSetup.h"
 #include "platform/content/ContentSystem.h"
@@ -35,16 +37,66 @@ bool SavePng(GameHost& host, const std::string& file) {
     }
 }
 
+// --pictures: the start picture is taken before the first input (by frame 30), the kill
+// picture in the kill frame.
+class LevelPictures {
+public:
+    LevelPictures(GameHost& host, const RagdollPuzzle::CommandLine& opt,
+                  const RagdollPuzzle::Solution& solution)
+        : host_(host), level_(opt.level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d", opt.level);
+        base_ = std::filesystem::path(opt.pictures) / name;
+        std::filesystem::create_directories(opt.pictures);
+        startFrame_ = 30;
+        if (!solution.inputs.empty())
+            startFrame_ =
+                std::max(0L, std::min(startFrame_, solution.inputs.front().frames.front() - 1));
+    }
+    void After(long frame, const RagdollPuzzle::LevelPlayResult& sofar) {
+        if (!start_ && (frame == startFrame_ || sofar.killed)) start_ = Take("start");
+        if (!kill_ && sofar.killed) kill_ = Take("kill");
+    }
+    // Both pictures taken and good.
+    bool Pass() const { return start_ && kill_ && good_; }
+
+private:
+    bool Take(const char* which) {
+        const auto file = base_.string() + "-" + which + ".png";
+        const auto check = RagdollPuzzle::DrawAndCheckPicture(host_, file);
+        std::printf("level %d: %s picture %s: figure %ld px, level %ld px, top colour %.1f%%%s%s\n",
+                    level_, which, file.c_str(), check.figurePixels, check.levelPixels,
+                    check.topColour * 100.0, check.pass ? "" : ": FAILED, ", check.why.c_str());
+        good_ = good_ && check.pass;
+        return true;
+    }
+    GameHost& host_;
+    int level_;
+    std::filesystem::path base_;
+    long startFrame_ = 30;
+    bool start_ = false, kill_ = false, good_ = true;
+};
+
 // --level: the level straight from the gameplay scene, with a solution (--replay) or with no
-// input. Exit 0 when the solution kills by its limit, or when the figure survives no input.
+// input. Exit 0 when the solution kills by its limit, or when the figure survives no input; with
+// --pictures also only when both pictures pass.
 int PlayLevel(GameHost& host, const RagdollPuzzle::CommandLine& opt) {
     RagdollPuzzle::Solution solution;
     const bool replay = !opt.replay.empty();
     RagdollPuzzle::LevelPlayResult result;
+    std::unique_ptr<LevelPictures> pictures;
     try {
         if (replay) solution = RagdollPuzzle::LoadSolution(opt.replay);
         long frames = opt.frames < 0 ? 600 : opt.frames;
-        result = RagdollPuzzle::PlayLevel(host, opt.level, replay ? &solution : nullptr, frames);
+        RagdollPuzzle::LevelFrameHook hook;
+        if (!opt.pictures.empty()) {
+            pictures = std::make_unique<LevelPictures>(host, opt, solution);
+            hook = [&pictures](long frame, const RagdollPuzzle::LevelPlayResult& sofar) {
+                pictures->After(frame, sofar);
+            };
+        }
+        result =
+            RagdollPuzzle::PlayLevel(host, opt.level, replay ? &solution : nullptr, frames, hook);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ragdoll-puzzle: level %d: %s\n", opt.level, e.what());
         return 1;
@@ -58,6 +110,10 @@ int PlayLevel(GameHost& host, const RagdollPuzzle::CommandLine& opt) {
     else
         std::printf("level %d: not killed by frame %ld\n", opt.level, result.frameReached);
     if (result.started) pass = replay ? result.killed : !result.killed;
+    if (pictures && !pictures->Pass()) {
+        if (result.killed) std::printf("level %d: the pictures failed\n", opt.level);
+        pass = false;
+    }
     if (!opt.png.empty() && !SavePng(host, opt.png)) return 1;
     return pass ? 0 : 1;
 }
@@ -160,7 +216,7 @@ int SweepLevel(GameHostOptions hostOptions, const RagdollPuzzle::CommandLine& op
 int Run(const RagdollPuzzle::CommandLine& opt) {
     GameHostOptions hostOptions;
     hostOptions.headless = opt.headless;
-    hostOptions.offscreen = opt.headless && !opt.png.empty();
+    hostOptions.offscreen = opt.headless && (!opt.png.empty() || !opt.pictures.empty());
     hostOptions.draw = !opt.headless || !opt.png.empty();
     hostOptions.dataDir = opt.dataDir;
     hostOptions.deepLink = opt.deepLink;

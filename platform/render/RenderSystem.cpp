@@ -120,7 +120,7 @@ std::vector<Renderer*> RenderSystem::CollectRenderers(const Camera& camera) {
         while (!stack.empty()) {
             GameObject* go = stack.back();
             stack.pop_back();
-            if (!go->ActiveSelf()) continue;
+            if (!go->ActiveSelf() || go == hidden_) continue;
             bool inMask = mask.Contains(go->Layer());
             for (const auto& comp : go->Components()) {
                 auto* r = dynamic_cast<Renderer*>(comp.get());

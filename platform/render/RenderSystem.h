@@ -32,6 +32,7 @@
 namespace Platform {
 
 class Application;
+class GameObject;
 class Renderer;
 class SdlRenderer;
 
@@ -68,6 +69,9 @@ public:
     void RenderFrame();
     void SetDrawing(bool on) { drawing_ = on; }
     bool Drawing() const { return drawing_; }
+    // Draws skip this object and its children until set back to null (tools comparing a frame
+    // with and without one object; nothing in the object changes).
+    void SetHidden(const GameObject* root) { hidden_ = root; }
     // Every enabled camera into `target` (the World layer).
     void RenderWorld(IRenderer& target);
     // One camera into `target`, measured against target's size.
@@ -94,6 +98,7 @@ private:
     int nextLayerId_ = 1;
     int handler_ = 0;
     bool drawing_ = true;
+    const GameObject* hidden_ = nullptr;
     RenderStats stats_;
     std::unique_ptr<SdlRenderer> capture_;
 };

@@ -37,6 +37,10 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
     EXPECT_EQ(replay->replay, "s.json");
     EXPECT_EQ(replay->contentDelayMs, 15);
     EXPECT_FALSE(replay->sweep);
+    EXPECT_EQ(replay->pictures, "");
+    auto pictures = Parse({"--headless", "--level", "3", "--replay", "s.json", "--pictures", "p"});
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(pictures->pictures, "p");
 
     auto sweep = Parse({"--level", "2", "--replay", "s.json", "--sweep", "1.2:40-60"});
     ASSERT_TRUE(sweep && sweep->sweep);
@@ -56,7 +60,7 @@ TEST(CommandLineTest, OptionsAreReadAndHelpListsEveryOne) {
     const std::string usage = RagdollPuzzle::Usage();
     for (const char* option :
          {"--headless", "--frames", "--png", "--data-dir", "--content", "--level", "--replay",
-          "--sweep", "--content-delay", "--deep-link", "--help"}) {
+          "--sweep", "--pictures", "--content-delay", "--deep-link", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -82,7 +86,14 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
         {{"--replay", "s.json"}, "--replay needs --level"},
         {{"--level", "1", "--sweep", "0:40-60"}, "--sweep needs --replay"},
         {{"--level", "1", "--replay", "s", "--sweep", "0:40-60", "--png", "p"},
-         "--sweep draws no picture: leave out --png"},
+         "--sweep draws no picture: leave out --png and --pictures"},
+        {{"--headless", "--level", "1", "--replay", "s", "--sweep", "0:40-60", "--pictures", "d"},
+         "--sweep draws no picture: leave out --png and --pictures"},
+        {{"--headless", "--level", "1", "--pictures", "d"},
+         "--pictures needs --headless and --replay"},
+        {{"--level", "1", "--replay", "s", "--pictures", "d"},
+         "--pictures needs --headless and --replay"},
+        {{"--pictures"}, "--pictures needs a folder"},
         {{"--sweep", "0:60-40"}, kSweepUsage},
         {{"--sweep", "0:0-40"}, kSweepUsage},
         {{"--sweep", "0.x:40-60"}, kSweepUsage},
