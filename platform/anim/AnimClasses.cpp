@@ -63,7 +63,8 @@ void RegisterAnimClasses(Registry& reg) {
         .Field("linearDrag", &Rope::linearDrag)
         .Field("angularDrag", &Rope::angularDrag)
         .Field("lineWidth", &Rope::lineWidth)
-        .Field("color", &Rope::color);
+        .Field("color", &Rope::color)
+        .Field("nodeLayer", &Rope::nodeLayer);
     reg.Add<RopeNode>("RopeNode", "Platform.RopeNode").Base<Component>();
     reg.Add<RopeTack>("RopeTack", "Platform.RopeTack")
         .Base<Component>()

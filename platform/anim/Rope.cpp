@@ -26,7 +26,8 @@ Rope::Rope(const Rope& o)
       linearDrag(o.linearDrag),
       angularDrag(o.angularDrag),
       lineWidth(o.lineWidth),
-      color(o.color) {}
+      color(o.color),
+      nodeLayer(o.nodeLayer) {}
 
 Rope::~Rope() = default;
 
@@ -83,7 +84,12 @@ void Rope::Build() {
         return rb;
     };
     Rigidbody2D* prev = bodyOf(start, RigidbodyType2D::Kinematic);
-    const int ropeLayer = LayerMask::NameToLayer("Rope");
+    int ropeLayer = LayerMask::NameToLayer(nodeLayer);
+    if (ropeLayer < 0) {
+        Console::Error("Rope '" + Name() + "': no layer '" + nodeLayer +
+                       "', its nodes go on \"Rope\"");
+        ropeLayer = LayerMask::NameToLayer("Rope");
+    }
     Transform* self = GetTransform();
     for (int i = 0; i < count; ++i) {
         GameObject* go = GameObject::Create("Node " + std::to_string(i), self);

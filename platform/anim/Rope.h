@@ -4,11 +4,12 @@
 // Building (Start, or Build()): between the start tack and the end tack (or, without an end
 // tack, `length` units straight down from the start tack) the rope lays out
 // settings.nodeCount equal segments. Each is a child object "Node <i>" of the rope object on
-// the layer "Rope" with a Rigidbody2D (nodeMass), a BoxCollider2D along the segment, a
-// RopeNode and a HingeJoint2D to the previous node (node 0: to the start tack's body). With
-// an end tack, the tack gets a HingeJoint2D to the last node. A tack object without a body
-// gets one: kinematic for the start, dynamic (nodeMass) for the end. Without a start tack
-// Build logs an error and builds nothing.
+// the layer `nodeLayer` ("Rope" unless a rope the figure walks on names another; an unknown
+// name is logged and "Rope" used) with a Rigidbody2D (nodeMass), a BoxCollider2D along the segment,
+// a RopeNode and a HingeJoint2D to the previous node (node 0: to the start tack's body). With an
+// end tack, the tack gets a HingeJoint2D to the last node. A tack object without a body gets one:
+// kinematic for the start, dynamic (nodeMass) for the end. Without a start tack Build logs an error
+// and builds nothing.
 //
 // Settings: `userMayCut` tells the game's cutter whether the player may cut this rope (the
 // kit itself never refuses a Cut()); writing `nodeCount` (or SetNodeCount) after the rope
@@ -72,6 +73,7 @@ public:
     float angularDrag = 0.5f;
     float lineWidth = 0.06f;
     Color color{0.55f, 0.38f, 0.2f, 1};
+    std::string nodeLayer = "Rope";
 
 protected:
     void Start() override;

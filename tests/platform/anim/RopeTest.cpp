@@ -58,6 +58,37 @@ TEST_F(RopeKit, LaysOutAChainOfHingedNodesOnTheRopeLayer) {
     EXPECT_NEAR(last.y, 3 - 2.5f, 0.1f);
 }
 
+TEST_F(RopeKit, NodesGoOnTheLayerTheRopeNamesAndACopyKeepsIt) {
+    // A rope the figure walks on puts its nodes where the figure collides; a name the layers
+    // do not know is reported and the nodes stay on "Rope".
+    struct Case {
+        const char* layer;
+        const char* expected;
+        bool reported;
+    };
+    for (const Case& c : {Case{"Default", "Default", false}, Case{"Rope", "Rope", false},
+                          Case{"No such layer", "Rope", true}}) {
+        SCOPED_TRACE(c.layer);
+        ConsoleCapture capture;
+        GameObject* level = GameObject::Create("Level");
+        Rope* rope = MakeRope(3);
+        rope->GetTransform()->SetParent(level->GetTransform());
+        anchor->GetTransform()->SetParent(level->GetTransform());
+        rope->nodeLayer = c.layer;
+        level->SetActive(false);
+        GameObject* copy = Object::Instantiate(level);
+        copy->SetActive(true);
+        Frames(1);
+        Rope* copied = copy->GetComponentInChildren<Rope>();
+        ASSERT_EQ(copied->Nodes().size(), 3u);
+        for (RopeNode* node : copied->Nodes())
+            EXPECT_EQ(node->GetGameObject()->Layer(), LayerMask::NameToLayer(c.expected));
+        EXPECT_EQ(capture.Contains("no layer"), c.reported);
+        Object::DestroyImmediate(copy);
+        Object::DestroyImmediate(level);
+    }
+}
+
 TEST_F(RopeKit, CutNodeSeparatesTheChainAndTheLowerPartFalls) {
     GameObject* weight = GameObject::Create("Weight");
     weight->GetTransform()->SetPosition({0, 0, 0});
