@@ -1,8 +1,10 @@
 #include "modules/QuestModule/QuestManager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "modules/QuestModule/Providers/QuestProviders.h"
+#include "modules/QuestModule/Screens/QuestScreens.h"
 #include "modules/QuestModule/Signals/QuestSignals.h"
 #include "modules/QuestModule/Tracking/RequirementStaticValue.h"
 #include "platform/async/Awaitables.h"
@@ -32,18 +34,43 @@ RewardList QuestRewards(const Data::QuestLog& quest) {
     }
     return out;
 }
+// The popup pays as it binds. When it cannot be made (no view, no presenter) the rewards,
+// already marked claimed, are paid here instead of being lost.
+Platform::Task<> OpenClaimRewardPopup(
+    std::shared_ptr<QuestManager::ScreenManagerT> screens,
+    std::shared_ptr<Vesperin::Scripts::Rewards::FeatureRewardHandler> handler, RewardList rewards) {
+    std::shared_ptr<Screens::ClaimRewardPopupPresenter> popup;
+    try {
+        auto get = screens->GetScreen<Screens::ClaimRewardPopupPresenter>();
+        popup = co_await get;
+    } catch (const std::exception& e) {
+        Platform::Console::Error(std::string("QuestManager: the claim-reward popup failed: ") +
+                                 e.what());
+    }
+    if (!popup) {
+        Platform::Console::Error("QuestManager: claimed rewards paid without the popup");
+        if (handler) handler->AddRewards(rewards, nullptr);
+        co_return;
+    }
+    Screens::ClaimRewardPopupModel model;
+    model.RewardResult = std::move(rewards);
+    auto open =
+        screens->OpenScreen<Screens::ClaimRewardPopupPresenter, Screens::ClaimRewardPopupModel>(
+            std::move(model));
+    co_await open;
+}
 }  // namespace
 
 QuestManager::QuestManager(
     std::shared_ptr<Vesperin::Scripts::Rewards::FeatureRewardHandler> rewardHandler,
     std::shared_ptr<Vesperin::Scripts::Services::FeatureDataState> featureDataState,
     std::shared_ptr<Data::QuestJournal> data, std::shared_ptr<Platform::SignalBus> signalBus,
-    std::shared_ptr<IQuestClaimRewardPopup> claimRewardPopup)
+    std::shared_ptr<ScreenManagerT> screenManager)
     : rewardHandler_(std::move(rewardHandler)),
       featureDataState_(std::move(featureDataState)),
       data(std::move(data)),
       signalBus_(std::move(signalBus)),
-      claimRewardPopup_(std::move(claimRewardPopup)) {}
+      screenManager_(std::move(screenManager)) {}
 
 std::shared_ptr<Data::QuestLog> QuestManager::CheckToAddNewQuest(
     const std::string& questId, const std::string& providerId, QuestProviderType questProviderType,
@@ -278,11 +305,13 @@ void QuestManager::ShowPopupClaimReward(const std::shared_ptr<Data::QuestLog>& q
         auto questRewards = GetQuestReward(questLog->ProviderId, questLog->QuestId);
         rewards.insert(rewards.end(), questRewards.begin(), questRewards.end());
     }
-    if (claimRewardPopup_) {
-        claimRewardPopup_->Show(rewards);
-    } else {
-        Platform::Console::Error("QuestManager: no claim-reward popup is bound; rewards not shown");
+    if (!screenManager_) {
+        Platform::Console::Error(
+            "QuestManager: no screen manager; claimed rewards paid without the popup");
+        Grant(rewards);
+        return;
     }
+    OpenClaimRewardPopup(screenManager_, rewardHandler_, std::move(rewards)).Forget();
 }
 
 Platform::Task<> QuestManager::LoadRecord(IQuestProvider& questProvider,

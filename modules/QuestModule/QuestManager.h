@@ -16,6 +16,7 @@
 #include "features/Vesperin/Scripts/Rewards/FeatureRewardHandler.h"
 #include "features/Vesperin/Scripts/Rewards/RewardRecord.h"
 #include "features/Vesperin/Scripts/Services/FeatureDataState.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
 #include "modules/QuestModule/Data/QuestJournal.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
@@ -32,25 +33,19 @@ class IQuestProvider;
 
 using RewardList = std::vector<std::shared_ptr<Vesperin::Scripts::Rewards::IRewardRecord>>;
 
-// Shows claimed rewards (the claim-reward popup). The popup pays them when it opens.
-class IQuestClaimRewardPopup {
-public:
-    virtual ~IQuestClaimRewardPopup() = default;
-    virtual void Show(const RewardList& rewards) = 0;
-};
-
 class QuestManager : public Vesperin::Scripts::LocalData::IFeatureControllerData {
 public:
+    using ScreenManagerT = Tovarin::Scripts::UIModule::ScreenFlow::Managers::IScreenManager;
     using Inject =
         Platform::Deps<Platform::Optional<Vesperin::Scripts::Rewards::FeatureRewardHandler>,
                        Vesperin::Scripts::Services::FeatureDataState, Data::QuestJournal,
-                       Platform::SignalBus, Platform::Optional<IQuestClaimRewardPopup>>;
+                       Platform::SignalBus, Platform::Optional<ScreenManagerT>>;
 
     QuestManager(std::shared_ptr<Vesperin::Scripts::Rewards::FeatureRewardHandler> rewardHandler,
                  std::shared_ptr<Vesperin::Scripts::Services::FeatureDataState> featureDataState,
                  std::shared_ptr<Data::QuestJournal> data,
                  std::shared_ptr<Platform::SignalBus> signalBus,
-                 std::shared_ptr<IQuestClaimRewardPopup> claimRewardPopup);
+                 std::shared_ptr<ScreenManagerT> screenManager);
 
     Data::QuestJournal& QuestJournal() { return *data; }
     Platform::OrderedMap<std::string, Platform::OrderedMap<std::string, int>>& TrackingCached() {
@@ -101,7 +96,9 @@ public:
                                                           const std::string& providerId) const;
 
     // Marks the rewards claimed (the current task's only, or every completed task's unless
-    // isMainOnly, then the quest's) and shows them in the claim-reward popup, which pays them.
+    // isMainOnly, then the quest's) and opens the module's claim-reward popup with them, not
+    // waiting for it; the popup pays them as it opens. Claimed rewards are never lost: without a
+    // screen manager, or when the popup cannot be made, they are paid here (and logged).
     void ShowPopupClaimReward(const std::shared_ptr<Data::QuestLog>& questLog, bool isMainOnly,
                               bool isCurrentTaskOnly);
 
@@ -123,7 +120,7 @@ private:
     std::shared_ptr<Vesperin::Scripts::Services::FeatureDataState> featureDataState_;
     std::shared_ptr<Data::QuestJournal> data;
     std::shared_ptr<Platform::SignalBus> signalBus_;
-    std::shared_ptr<IQuestClaimRewardPopup> claimRewardPopup_;
+    std::shared_ptr<ScreenManagerT> screenManager_;
 };
 
 }  // namespace QuestModule

@@ -2,7 +2,6 @@
 
 #include "features/Vesperin/Scripts/Services/FeatureDataState.h"
 #include "framework/Scripts/Utilities/Binding/ContainerBindingUtils.h"
-#include "modules/QuestModule/ClaimRewardPopupStandIn.h"
 #include "modules/QuestModule/Providers/QuestProviders.h"
 #include "modules/QuestModule/QuestManager.h"
 #include "modules/QuestModule/Signals/QuestSignals.h"
@@ -20,9 +19,6 @@ void QuestInstaller::Install(Platform::DiContainer& container) {
 
     if (!container.HasBinding<Vesperin::Scripts::Services::FeatureDataState>()) {
         container.Bind<Vesperin::Scripts::Services::FeatureDataState>().AsCached();
-    }
-    if (!container.HasBinding<IQuestClaimRewardPopup>()) {
-        container.BindInterfacesAndSelfTo<ClaimRewardPopupStandIn>().AsCached();
     }
 
     container.BindInterfacesAndSelfTo<TrackingQuestServices>().AsSingle().NonLazy();
