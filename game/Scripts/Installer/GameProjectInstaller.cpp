@@ -10,6 +10,7 @@
 #include "game/Scripts/Gameplay/Services/SceneTransitionService.h"
 #include "game/Scripts/Gameplay/Services/SoundServices.h"
 #include "game/Scripts/Gameplay/Skin/SkeletonSkinService.h"
+#include "game/Scripts/Installer/TimeInstaller.h"
 #include "game/Scripts/UserData/GameDataState.h"
 #include "modules/QuestModule/Installers/QuestInstaller.h"
 #include "modules/QuestModule/Signals/QuestSignals.h"
@@ -32,7 +33,7 @@ void GameProjectInstaller::InstallBindings(Platform::DiContainer& container) {
     container.Install(features);
     QuestModule::Installers::QuestInstaller::Install(container);
     TimeMarker::TimeMarkInstaller::Install(container);
-    // The play-time counter installs here.
+    TimeInstaller::Install(container);
 
     // Kept active (and not switched off as a scene object): its per-frame back key is the
     // game's back button.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenInfoAttribute.h"
+#include "game/Scripts/DailyQuest/DailyQuestPresenter.h"
 #include "game/Scripts/Gameplay/GameConstants.h"
 #include "game/Scripts/UI/RagDollMainScreenPresenter.h"
 #include "platform/core/ClassDeclaration.h"
@@ -131,7 +132,7 @@ void MainScreenPresenter::OnSetting() {
 void MainScreenPresenter::OnMission() {
     if (featureAdsServices_) featureAdsServices_->HideCollapsibleBannerAd();
     AfterInterstitial(featureAdsServices_, "btn_mission", [this, alive = alive_] {
-        if (*alive) NotThereYet("DailyQuestPresenter");
+        if (*alive) OpenScreen<DailyQuest::DailyQuestPresenter>().Forget();
     });
 }
 

@@ -9,7 +9,7 @@
 //   play       GameDataState::CurrentLevel = the stored level, then "2.Gameplay" through the fade
 //   show list  interstitial "btn_level_list_home", then the level list
 //   setting    interstitial "btn_setting", then the settings popup
-//   mission    interstitial "btn_mission", then the daily quests
+//   mission    interstitial "btn_mission", then the daily quests popup
 //   shop       the skin shop
 // Before each of the first four the collapsible banner hides; binding asks for the collapsible
 // banner or an MREC at the bottom centre. Screens that do not exist yet are logged and nothing
