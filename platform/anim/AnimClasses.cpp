@@ -6,6 +6,7 @@
 #include "platform/anim/RopeNode.h"
 #include "platform/anim/RopeTack.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/SkeletonGraphic.h"
 #include "platform/anim/SkeletonRagdoll2D.h"
 #include "platform/anim/TimelineAsset.h"
 #include "platform/anim/TimelinePlayer.h"
@@ -35,6 +36,7 @@ void RegisterAnimClasses(Registry& reg) {
         .Field("loop", &SkeletonAnimation::loop)
         .Field("timeScale", &SkeletonAnimation::timeScale)
         .Field("color", &SkeletonAnimation::color);
+    SkeletonGraphic::Register(reg);
     reg.Add<SkeletonRagdoll2D>("SkeletonRagdoll2D", "Platform.SkeletonRagdoll2D")
         .Base<Component>()
         .Field("startingBoneName", &SkeletonRagdoll2D::startingBoneName)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Console.h"
@@ -114,24 +115,31 @@ void SkeletonAnimation::LateUpdate() {
 }
 
 void SkeletonAnimation::Render(const RenderContext& ctx) {
-    if (!skeleton_) return;
+    if (!skeleton_ || !drawnInWorld_) return;
     Transform* t = GetTransform();
     if (!t) return;
     const Matrix4x4 m = t->LocalToWorldMatrix();
     Vector3 lossy = t->LossyScale();
     const float objScale = (std::fabs(lossy.x) + std::fabs(lossy.y)) * 0.5f;
-    const float objRotation = t->EulerAngles().z;
     const Color base = skeleton_->color * color * Look(ctx.time).tint;
-    if (base.a <= 0) return;
+    DrawSlots(
+        ctx.renderer,
+        [&](Vector2 p) { return ctx.ToScreen(m.MultiplyPoint(Vector3(p.x, p.y, 0))); },
+        ctx.ToPixels(objScale), t->EulerAngles().z, base);
+}
 
-    auto screen = [&](Vector2 skeletonPoint) {
-        return ctx.ToScreen(m.MultiplyPoint(Vector3(skeletonPoint.x, skeletonPoint.y, 0)));
-    };
+void SkeletonAnimation::DrawSlots(IRenderer& renderer,
+                                  const std::function<Vector2(Vector2)>& toScreen,
+                                  float pixelsPerUnit, float rotation, Color base) {
+    if (!skeleton_ || base.a <= 0) return;
+    const float objRotation = rotation;
+    auto screen = [&](Vector2 skeletonPoint) { return toScreen(skeletonPoint); };
+    auto toPixels = [pixelsPerUnit](float length) { return length * pixelsPerUnit; };
     std::vector<Vector2> pts;
     for (const Slot& slot : skeleton_->Slots()) {
         if (!slot.attachment) continue;
         const Bone& bone = *slot.bone;
-        const float boneScale = (bone.WorldScaleX() + bone.WorldScaleY()) * 0.5f * objScale;
+        const float boneScale = (bone.WorldScaleX() + bone.WorldScaleY()) * 0.5f;
         const Color slotColor = base * slot.color;
         for (const AttachmentShape& s : slot.attachment->shapes) {
             Color c = slotColor * s.color;
@@ -139,11 +147,11 @@ void SkeletonAnimation::Render(const RenderContext& ctx) {
             switch (s.type) {
                 case ShapeType::Circle: {
                     Vector2 at = screen(bone.LocalToWorld(s.offset));
-                    float r = ctx.ToPixels(s.radius * boneScale);
+                    float r = toPixels(s.radius * boneScale);
                     if (s.filled)
-                        ctx.renderer.FillCircle(at, r, c);
+                        renderer.FillCircle(at, r, c);
                     else
-                        ctx.renderer.DrawCircle(at, r, c, ctx.ToPixels(s.width * boneScale));
+                        renderer.DrawCircle(at, r, c, toPixels(s.width * boneScale));
                     break;
                 }
                 case ShapeType::Box: {
@@ -156,24 +164,24 @@ void SkeletonAnimation::Render(const RenderContext& ctx) {
                     for (Vector2 k : corners)
                         pts.push_back(screen(bone.LocalToWorld(
                             {s.offset.x + k.x * cs - k.y * sn, s.offset.y + k.x * sn + k.y * cs})));
-                    ctx.renderer.FillPolygon(pts, c);
+                    renderer.FillPolygon(pts, c);
                     break;
                 }
                 case ShapeType::Line:
                 case ShapeType::Polyline: {
-                    float w = ctx.ToPixels(s.width * boneScale);
+                    float w = toPixels(s.width * boneScale);
                     pts.clear();
                     for (Vector2 p : s.points) pts.push_back(screen(bone.LocalToWorld(p)));
                     for (size_t i = 0; i + 1 < pts.size(); ++i)
-                        ctx.renderer.DrawLine(pts[i], pts[i + 1], w, c);
+                        renderer.DrawLine(pts[i], pts[i + 1], w, c);
                     if (w > 2.0f)
-                        for (Vector2 p : pts) ctx.renderer.FillCircle(p, w * 0.5f, c);
+                        for (Vector2 p : pts) renderer.FillCircle(p, w * 0.5f, c);
                     break;
                 }
                 case ShapeType::Polygon: {
                     pts.clear();
                     for (Vector2 p : s.points) pts.push_back(screen(bone.LocalToWorld(p)));
-                    ctx.renderer.FillPolygon(pts, c);
+                    renderer.FillPolygon(pts, c);
                     break;
                 }
                 case ShapeType::Sprite: {
@@ -187,15 +195,15 @@ void SkeletonAnimation::Render(const RenderContext& ctx) {
                         break;
                     }
                     Vector2 at = screen(bone.LocalToWorld(s.offset));
-                    float w = ctx.ToPixels(s.size.x * boneScale);
-                    float h = ctx.ToPixels(s.size.y * boneScale);
+                    float w = toPixels(s.size.x * boneScale);
+                    float h = toPixels(s.size.y * boneScale);
                     TextureDraw d;
                     d.texture = sprite->Texture().get();
                     d.source = sprite->TextureRect();
                     d.destination = Rect(at.x - w * 0.5f, at.y - h * 0.5f, w, h);
                     d.rotation = -(objRotation + bone.WorldRotation() + s.rotation);
                     d.tint = c;
-                    ctx.renderer.DrawTexture(d);
+                    renderer.DrawTexture(d);
                     break;
                 }
             }

@@ -16,8 +16,13 @@
 // bodied bones where their bodies are. Render draws slot attachments in slot order with
 // colour = shape x slot x skeleton x `color` x material tint.
 //
+// DrawSlots draws the same slots through any mapping of skeleton space to screen pixels (the
+// UI's SkeletonGraphic uses it); SetDrawnInWorld(false) keeps the world cameras from drawing the
+// skeleton as well.
+//
 // Skins: SetSkin(name) changes only the slots that skin covers (see Skeleton.h); an unknown
 // name is a KeyNotFoundError. Main thread only.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -67,6 +72,12 @@ public:
     Event<Skeleton&>& UpdateWorld() { return updateWorld_; }
 
     void Render(const RenderContext& context) override;
+    // Slots in slot order; `toScreen` maps skeleton space to pixels, `pixelsPerUnit` scales
+    // widths and radii, `rotation` (degrees) turns sprites, `base` tints everything.
+    void DrawSlots(IRenderer& renderer, const std::function<Vector2(Vector2)>& toScreen,
+                   float pixelsPerUnit, float rotation, Color base);
+    bool DrawnInWorld() const { return drawnInWorld_; }
+    void SetDrawnInWorld(bool on) { drawnInWorld_ = on; }
 
     // Fields (registered under these names).
     std::string skeletonDataAsset;  // content key, e.g. "Skeletons/StickFigure"
@@ -90,6 +101,7 @@ private:
     std::unique_ptr<AnimationState> state_;
     Event<Skeleton&> updateWorld_;
     std::set<std::string, std::less<>> failedSprites_;
+    bool drawnInWorld_ = true;
 };
 
 }  // namespace Platform

@@ -18,6 +18,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/device/Haptics.h"
+#include "platform/device/UrlOpener.h"
 #include "platform/engine/EngineClasses.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/SceneManager.h"
@@ -142,6 +143,9 @@ EngineHost::EngineHost(EngineHostOptions options) : options_(std::move(options))
     RenderSystem::Install(*app_, renderer_).SetDrawing(options_.draw);
     UiSystem::Install(*app_);
     app_->Services().Add(std::make_shared<Haptics>());
+    app_->Services().Add(std::make_shared<UrlOpener>(
+        options_.headless ? UrlOpener::Handler()
+                          : [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }));
     app_->Services().Add(std::make_shared<DeepLinks>(options_.deepLink));
     if (!options_.headless)
         app_->AddStageHandler(FrameStage::Input, [this] { PumpWindowEvents(); });

@@ -6,7 +6,10 @@
 // sortingOrder (higher on top, equal orders in the order they were enabled) after the world.
 // A canvas inside another canvas is part of it, unless overrideSorting gives it its own
 // sortingOrder. Enabling registers the canvas with the current UiSystem; disabling or
-// deactivating it removes its tree from drawing and from pointer hits. Main thread only.
+// deactivating it removes its tree from drawing and from pointer hits. sortingLayerName is kept
+// for the screens that name their layer; one UI layer draws everything. Main thread only.
+#include <string>
+
 #include "platform/engine/Component.h"
 
 namespace Platform {
@@ -27,8 +30,12 @@ public:
     // enabling does it at once so rectangles are right before the first pass).
     void FitToScreen();
 
+    const std::string& SortingLayerName() const { return sortingLayerName; }
+    void SetSortingLayerName(std::string name) { sortingLayerName = std::move(name); }
+
     int sortingOrder = 0;
     bool overrideSorting = false;
+    std::string sortingLayerName = "Default";
 
 protected:
     void Awake() override;

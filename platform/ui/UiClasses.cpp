@@ -106,7 +106,8 @@ void RegisterUiClasses(Registry& r) {
     r.Add<Canvas>("Canvas", "Platform.Canvas")
         .Base<Component>()
         .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("overrideSorting", &Canvas::overrideSorting);
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("sortingLayerName", &Canvas::sortingLayerName);
     r.Add<CanvasScaler>("CanvasScaler", "Platform.CanvasScaler")
         .Base<Component>()
         .Field("uiScaleMode", &CanvasScaler::uiScaleMode)

@@ -46,14 +46,21 @@ using Tovarin::Scripts::UIModule::ScreenFlow::Managers::SceneDirector;
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameHostOptions options = Platform::EngineHost::ForTests();
-        options.offscreen = true;
-        // The framework's statics (table layouts, the director's scene) start afresh per test.
-        options.resets.push_back(Tovarin::Scripts::ResetFrameworkGlobals);
         dir = std::filesystem::temp_directory_path() /
               ("rp-shell-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
+        Boot();
+    }
+
+    // The program started (again) on the test's data folder; with `memoryStore` off the player's
+    // data is kept in the folder's store, so a second boot is a restart.
+    void Boot() {
+        GameHostOptions options = Platform::EngineHost::ForTests();
+        options.memoryStore = memoryStore;
+        options.offscreen = true;
+        // The framework's statics (table layouts, the director's scene) start afresh per test.
+        options.resets.push_back(Tovarin::Scripts::ResetFrameworkGlobals);
         options.dataDir = dir.string();
         host = std::make_unique<GameHost>(options);
         RagdollPuzzle::InstallProgram(*host);
@@ -66,6 +73,12 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return tables.IsCompleted(); }));
         tables.GetResult();
         pointer = std::make_unique<Platform::ScriptedPointer>(*Platform::PointerInput::Current());
+    }
+
+    void Restart() {
+        pointer.reset();
+        host.reset();
+        Boot();
     }
 
     // The shipped table has one level; the next-level rules need a second, of Order 2, on the
@@ -175,6 +188,7 @@ protected:
         return n;
     }
 
+    bool memoryStore = true;
     Platform::ConsoleCapture console;
     std::filesystem::path dir;
     std::unique_ptr<GameHost> host;

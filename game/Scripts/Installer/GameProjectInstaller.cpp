@@ -11,6 +11,7 @@
 #include "game/Scripts/Gameplay/Services/SoundServices.h"
 #include "game/Scripts/Gameplay/Skin/SkeletonSkinService.h"
 #include "game/Scripts/Installer/TimeInstaller.h"
+#include "game/Scripts/UI/ConnectionLostPopup.h"
 #include "game/Scripts/UserData/GameDataState.h"
 #include "modules/QuestModule/Installers/QuestInstaller.h"
 #include "modules/QuestModule/Signals/QuestSignals.h"
@@ -60,7 +61,7 @@ void GameProjectInstaller::InstallBindings(Platform::DiContainer& container) {
             .AsCached()
             .NonLazy();
     }
-    // The connection check binds here.
+    container.BindInterfacesAndSelfTo<UI::CheckInternetService>().AsSingle().NonLazy();
     container.Bind<Gameplay::Skin::SkeletonSkinService>().AsSingle().NonLazy();
 
     signalBus = container.Resolve<Platform::SignalBus>();

@@ -6,6 +6,7 @@
 #include "game/Scripts/DailyQuest/DailyQuestPresenter.h"
 #include "game/Scripts/Gameplay/GameConstants.h"
 #include "game/Scripts/UI/RagDollMainScreenPresenter.h"
+#include "game/Scripts/UI/SettingPopupPresenter.h"
 #include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 
@@ -125,7 +126,7 @@ void MainScreenPresenter::OnShowList() {
 void MainScreenPresenter::OnSetting() {
     if (featureAdsServices_) featureAdsServices_->HideCollapsibleBannerAd();
     AfterInterstitial(featureAdsServices_, "btn_setting", [this, alive = alive_] {
-        if (*alive) NotThereYet("SettingPopupPresenter");
+        if (*alive) OpenScreen<SettingPopupPresenter>().Forget();
     });
 }
 

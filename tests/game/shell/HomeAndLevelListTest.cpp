@@ -81,10 +81,9 @@ TEST_F(HomeAndLevelListTest, HomeShowsTheLevelReachedAndItsButtonsLeadOn) {
     EXPECT_TRUE(Near(shot->GetPixel(130, 540), 255, 255, 255))
         << Describe(shot->GetPixel(130, 540));
 
-    Tap(home->View()->setting->GetGameObject());
     Tap(home->View()->mission->GetGameObject());
     Tap(home->View()->shop->GetGameObject());
-    EXPECT_THAT(ads->asked, ElementsAre("interstitial:btn_setting", "interstitial:btn_mission"));
+    EXPECT_THAT(ads->asked, ElementsAre("interstitial:btn_mission"));
     EXPECT_TRUE(console.Contains("ShopPresenter is not in this build yet"));
     EXPECT_EQ(screens->CurrentActiveScreen().Value(), home) << "nothing opened over home";
 

@@ -8,6 +8,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/RootUICanvas.h"
 #include "game/Scripts/Gameplay/GamePlaySystem.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
+#include "game/Scripts/UI/RatePopupPresenter.h"
 #include "modules/QuestModule/Signals/QuestSignals.h"
 #include "platform/async/Awaitables.h"
 #include "platform/core/Errors.h"
@@ -142,15 +143,14 @@ void WinState::CheckToShowNewSkin() {
         const std::string skin = data->GameProgressTargetSkins();
         if (!skin.empty()) inv->UpdateStatusItemData(skin, Inventory::Status::Owned);
     };
-    // The new-skin popup is not in the game yet; the skin stays for the skin shop.
-    Log("Claim-new-skin popup is not available yet: skin " + target + " is not offered", false);
+    queueContext_->AddScreenToQueueAction<UI::ClaimRewardNewSkinPopupPresenter>(std::move(model));
     claimed.push_back(unlocked);
 }
 
 void WinState::CheckShowRateOrWin(bool hasNewSkin) {
     if (CanShowRate()) {
         gameProgress_->AddCountPopupRate();
-        Log("Rate popup is not available yet", false);
+        queueContext_->AddScreenToQueueAction<Game::Scripts::UI::RatePopupPresenter>();
     }
     UI::WinPopupModel model;
     model.WinIcon = currentTexture;

@@ -17,9 +17,7 @@
 // "head", its centre clamped so the square stays inside the view. It replaces the previous
 // snapshot; with no head (or no capture service) the snapshot stays empty and the win popup
 // shows the level's icon. The capture culls to "Default", "Ground", "Rope" and "Agent".
-//
-// The rate and new-skin popups are not part of the game yet: queueing them logs and does
-// nothing, so the win popup comes straight after the camera zoom.
+
 #include <memory>
 #include <string>
 #include <vector>
