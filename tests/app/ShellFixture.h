@@ -81,10 +81,11 @@ protected:
         Boot();
     }
 
-    // The shipped table has one level; the next-level rules need a second, of Order 2, on the
-    // same prefab.
+    // The next-level rules need a second level, of Order 2: the shipped one, or one on the first
+    // level's prefab.
     void AddSecondLevel() {
         auto levels = Get<Game::Scripts::Blueprints::LevelBlueprint>();
+        if (levels->Find("2")) return;
         std::string csv = Platform::Resources::LoadText("BlueprintData/Level").value_or("");
         if (!csv.empty() && csv.back() != '\n') csv += '\n';
         csv += "2,,2,levels/level01,,0,,,,,,,,,,,,,,\n";
