@@ -98,7 +98,9 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> handle) {
 
 void WaitAwaiter::await_resume() {
     node_->registration.Dispose();
-    if (canceledAtStart_ || node_->canceled) {
+    // A wait that falls due in the pass its token is cancelled in must not go on as if its
+    // owner were still there: the posted cancel may come after it in the same pass.
+    if (canceledAtStart_ || node_->canceled || token_.IsCancellationRequested()) {
         throw OperationCanceledError("The operation was canceled.");
     }
     if (node_->error) std::rethrow_exception(node_->error);

@@ -213,6 +213,23 @@ TEST(WaitsTest, CancellationEndsWaitsWithOperationCanceled) {
     EXPECT_EQ(late, -1);
 }
 
+TEST(WaitsTest, AWaitDueInThePassItsTokenIsCancelledInEndsCancelled) {
+    // A scene reload cancels its objects' waits; one that falls due in the same pass must not
+    // resume into an object that is gone.
+    ManualLoop loop(0.5);
+    Clocks& clocks = loop.GetClocks();
+    CancellationSource owner;
+    std::int64_t delay = 0, frame = 0, fixed = 0;
+    Task<> a = Record(Delay(0.5, ClockKind::Scaled, owner.Token()), clocks, delay);
+    Task<> b = Record(NextFrame(owner.Token()), clocks, frame);
+    Task<> c = Record(NextFixedStep(owner.Token()), clocks, fixed);
+    owner.Cancel();
+    loop.Step();
+    EXPECT_EQ(delay, -1);
+    EXPECT_EQ(frame, -1);
+    EXPECT_EQ(fixed, -1);
+}
+
 TEST(WaitsTest, CancellingAfterTheWaitEndedChangesNothing) {
     ManualLoop loop;
     CancellationSource source;
