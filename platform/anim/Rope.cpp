@@ -108,6 +108,10 @@ void Rope::Build() {
         auto* hinge = go->AddComponent<HingeJoint2D>();
         hinge->connectedBody = prev;
         hinge->anchor = {0, 0};
+        // Where the previous node ends (node 0: the start tack's own origin), so a hinge made
+        // again later, after its bodies moved apart, still closes the chain.
+        hinge->autoConfigureConnectedAnchor = false;
+        hinge->connectedAnchor = i == 0 ? Vector2(0, 0) : Vector2(segment_, 0);
         auto* node = go->AddComponent<RopeNode>();
         node->rope_ = this;
         node->joint_ = hinge;
@@ -120,6 +124,9 @@ void Rope::Build() {
         auto* j = end->AddComponent<HingeJoint2D>();
         j->connectedBody = prev;
         j->anchor = {0, 0};
+        // The last node's far end, wherever the tack has been moved to since.
+        j->autoConfigureConnectedAnchor = false;
+        j->connectedAnchor = {segment_, 0};
         endJoint_ = j;
     }
     builtCount_ = count;

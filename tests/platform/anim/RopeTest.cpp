@@ -1,6 +1,8 @@
 // The rope kit: the chain it lays out, cutting, node count and tacks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AnimFixture.h"
 #include "platform/anim/Rope.h"
 #include "platform/anim/RopeNode.h"
@@ -115,6 +117,30 @@ TEST_F(RopeKit, CutNodeSeparatesTheChainAndTheLowerPartFalls) {
         EXPECT_NEAR(nodes[i]->GetTransform()->Position().y, 3 - 0.3f * i, 0.15f) << i;
     Vector3 end3 = nodes[3]->GetTransform()->Position() + nodes[3]->GetTransform()->Right() * 0.3f;
     EXPECT_GT(Vector3::Distance(end3, nodes[4]->GetTransform()->Position()), 1.0f);
+}
+
+TEST_F(RopeKit, AnEndJointMadeAgainAfterItsTackMovedStillClosesOnTheLastNode) {
+    // A tack moved onto a figure's bone, whose joint is then made again, must pull the rope's
+    // end to itself rather than keep the gap as a rigid lever.
+    GameObject* tack = GameObject::Create("Tack");
+    tack->GetTransform()->SetPosition({0, 0, 0});
+    Rope* rope = MakeRope(4, tack);
+    Frames(1);
+    auto* body = tack->GetComponent<Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    body->bodyType = RigidbodyType2D::Kinematic;
+    tack->GetTransform()->SetPosition({1.5f, 0.5f, 0});
+    auto* joint = tack->GetComponent<HingeJoint2D>();
+    joint->SetEnabled(false);
+    Frames(1);
+    joint->SetEnabled(true);
+    Frames(120);
+    RopeNode* last = rope->Nodes().back();
+    Transform* t = last->GetTransform();
+    const float angle = t->EulerAngles().z * Mathf::Deg2Rad;
+    const Vector3 end =
+        t->Position() + rope->SegmentLength() * Vector3(std::cos(angle), std::sin(angle), 0);
+    EXPECT_LT((end - Vector3(1.5f, 0.5f, 0)).Magnitude(), 0.1f);
 }
 
 TEST_F(RopeKit, WritingTheNodeCountRebuildsTheChain) {

@@ -209,6 +209,9 @@ Task<> SetStickmanTackRope::Execute(GameObject*, std::string value) {
     auto* hinge = ends.tack->AddComponent<Platform::HingeJoint2D>();
     hinge->connectedBody =
         Handle<Platform::Rigidbody2D>(ends.bone->GetComponent<Platform::Rigidbody2D>());
+    // On the bone where the tack was put, not where its body still was when the joint is made.
+    hinge->autoConfigureConnectedAnchor = false;
+    hinge->connectedAnchor = Vector2(at.x, at.y);
 }
 
 // --- joints -------------------------------------------------------------------------------
