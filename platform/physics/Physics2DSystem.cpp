@@ -14,6 +14,9 @@
 namespace Platform {
 namespace {
 
+// Nesting depth of dynamic bodies below dynamic bodies that the write-back puts right.
+constexpr int kMaxCarryPasses = 8;
+
 // Fetches the cache lines of [from, to).
 void PrefetchSpan(const void* from, const void* to) {
     auto p = reinterpret_cast<std::uintptr_t>(from) & ~std::uintptr_t(63);
@@ -231,6 +234,15 @@ void Physics2DSystem::PostStep() {
         b2Body* b = rb->body_;
         if (b && b->GetType() != b2_staticBody && (b->IsAwake() || rb->moved_)) rb->PushTransform();
     });
+    // Bodies write back in the order they were made, so a dynamic body made before the body
+    // it is parented to (a tack put under a rag-doll bone) is carried along by that body's
+    // write and would be teleported there at the next step. Each pass settles one more level
+    // of nesting.
+    for (int pass = 0; pass < kMaxCarryPasses; ++pass) {
+        bool restored = false;
+        for (Rigidbody2D* rb : bodies_) restored |= rb->RestoreCarriedPose();
+        if (!restored) break;
+    }
 }
 
 void Physics2DSystem::Step(float dt) {

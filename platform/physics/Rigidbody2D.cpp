@@ -334,6 +334,17 @@ void Rigidbody2D::PushTransform() {
     lastAngle_ = deg;
 }
 
+bool Rigidbody2D::RestoreCarriedPose() {
+    if (!body_ || transform_->Version() == seenVersion_ || body_->GetType() != b2_dynamicBody)
+        return false;
+    b2Vec2 p = body_->GetPosition();
+    float deg = body_->GetAngle() * Mathf::Rad2Deg;
+    WritePose(transform_, {p.x, p.y, z_}, deg);
+    lastPos_ = {p.x, p.y};
+    lastAngle_ = deg;
+    return true;
+}
+
 void Rigidbody2D::WritePose(Transform* tr, Vector3 position, float degrees) {
     Vector3 euler{eulerXY_.x, eulerXY_.y, degrees};
     Transform* parent = tr->Parent();

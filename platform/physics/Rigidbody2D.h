@@ -102,6 +102,9 @@ private:
     void UpdateMass();
     void PullTransform(float dt);
     void PushTransform();
+    // A dynamic body's transform moved by an ancestor's write-back in this step goes back to
+    // the body's pose; true when it had moved.
+    bool RestoreCarriedPose();
     // Writes the world pose into the transform, through the cached parent map when valid.
     void WritePose(Transform* tr, Vector3 position, float degrees);
     void DestroyBody();

@@ -216,6 +216,34 @@ TEST_F(SyncScene, AStillKinematicBodyRidesOnAFallingBodyItIsParentedTo) {
     EXPECT_NEAR(rider->GetTransform()->Position().x, 1, 0.05f);
 }
 
+TEST_F(SyncScene, DynamicBodiesMadeBeforeTheFallingBodyTheyHangBelowKeepTheirOwnMotion) {
+    // Made in the order inner, rider, bone: each body writes its pose before the one it is
+    // parented to, which then carries it along (the inner one twice over).
+    GameObject* inner = Body("inner", nullptr);
+    GameObject* rider = Body("rider", nullptr);
+    GameObject* bone = Body("bone", nullptr);
+    bone->GetComponent<Rigidbody2D>()->gravityScale = 1;
+    bone->GetTransform()->SetPosition(Vector3(5, 0, 0));
+    inner->GetTransform()->SetPosition(Vector3(0, 2, 0));
+    rider->GetTransform()->SetParent(bone->GetTransform());
+    inner->GetTransform()->SetParent(rider->GetTransform());
+    inner->GetComponent<Rigidbody2D>()->SetVelocity({1, 0});
+    Frames(30);
+
+    EXPECT_LT(bone->GetTransform()->Position().y, -1.0f);
+    for (GameObject* go : {inner, rider, bone}) ExpectSamePose(go);
+    EXPECT_NEAR(rider->GetTransform()->Position().x, 0, 1e-3f);
+    EXPECT_NEAR(rider->GetTransform()->Position().y, 0, 1e-3f);
+    EXPECT_NEAR(inner->GetTransform()->Position().x, 0.6f, 1e-3f);  // 1 a second for 0.6 s
+    EXPECT_NEAR(inner->GetTransform()->Position().y, 2, 1e-3f);
+
+    // Moving the ancestor by code still teleports the bodies below it.
+    bone->GetTransform()->SetPosition(bone->GetTransform()->Position() + Vector3(0, 10, 0));
+    Frames(1);
+    EXPECT_NEAR(rider->GetComponent<Rigidbody2D>()->Position().y, 10, 1e-3f);
+    ExpectSamePose(rider);
+}
+
 TEST_F(SyncScene, ACollidersShapeFollowsAScaleChangeOfItsAncestor) {
     struct Case {
         const char* what;
