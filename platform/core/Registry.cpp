@@ -3,7 +3,10 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+
+#include "platform/core/RegistryGeneration.h"
 
 namespace Platform {
 
@@ -12,8 +15,18 @@ Registry& Registry::Instance() {
     return registry;
 }
 
+namespace {
+std::atomic<std::uint64_t> generation{0};
+}  // namespace
+
 Registry::Registry() = default;
-Registry::~Registry() = default;
+Registry::~Registry() {
+    generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::uint64_t RegistryGeneration() {
+    return generation.load(std::memory_order_acquire);
+}
 
 ClassInfo& Registry::NewClass(std::string shortName, std::string fullName, ClassKind kind,
                               std::optional<std::type_index> type) {
@@ -56,6 +69,7 @@ void Registry::Clear() {
     classes_.clear();
     modules_.clear();
     module_.clear();
+    generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 const ClassInfo* Registry::Find(std::type_index type) const {

@@ -6,6 +6,7 @@
 #include "framework/Scripts/Quellspan/BlueprintReader/BlueprintAttributes.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/CsvHelper.h"
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/ICustomTypeConverter.h"
+#include "platform/core/RegistryGeneration.h"
 
 namespace Quellspan::BlueprintReader {
 
@@ -31,6 +32,15 @@ std::mutex layoutMutex;
 std::map<std::pair<std::type_index, const Platform::ClassInfo*>,
          std::shared_ptr<const RecordLayout>>
     layouts;
+// The registry generation the layouts were built in (see Platform::RegistryGeneration).
+std::uint64_t layoutsGeneration = 0;
+
+// With layoutMutex held.
+void DropLayoutsOfClearedRegistry(std::uint64_t generation) {
+    if (generation == layoutsGeneration) return;
+    layouts.clear();
+    layoutsGeneration = generation;
+}
 
 std::shared_ptr<const RecordLayout> BuildLayout(std::type_index blueprintType,
                                                 const Platform::ClassInfo& recordType) {
@@ -66,12 +76,16 @@ std::shared_ptr<const RecordLayout> BuildLayout(std::type_index blueprintType,
 std::shared_ptr<const RecordLayout> LayoutFor(std::type_index blueprintType,
                                               const Platform::ClassInfo& recordType) {
     auto key = std::make_pair(blueprintType, &recordType);
+    const std::uint64_t generation = Platform::RegistryGeneration();
     {
         std::lock_guard lock(layoutMutex);
+        DropLayoutsOfClearedRegistry(generation);
         if (auto it = layouts.find(key); it != layouts.end()) return it->second;
     }
     auto built = BuildLayout(blueprintType, recordType);
     std::lock_guard lock(layoutMutex);
+    // Built for a registry cleared meanwhile: not kept.
+    if (generation != layoutsGeneration) return built;
     return layouts.emplace(key, std::move(built)).first->second;
 }
 

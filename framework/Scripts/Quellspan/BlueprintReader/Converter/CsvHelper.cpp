@@ -5,6 +5,7 @@
 
 #include "framework/Scripts/Quellspan/BlueprintReader/Converter/ICustomTypeConverter.h"
 #include "platform/core/Console.h"
+#include "platform/core/RegistryGeneration.h"
 #include "platform/core/RegistryLookup.h"
 
 namespace Quellspan::BlueprintReader {
@@ -17,6 +18,15 @@ namespace {
 std::mutex membersMutex;
 std::unordered_map<const Platform::ClassInfo*, std::shared_ptr<const std::vector<MemberInfo>>>
     MemberInfosCache;
+// The registry generation the cache was filled in (see Platform::RegistryGeneration).
+std::uint64_t membersGeneration = 0;
+
+// With membersMutex held.
+void DropMembersOfClearedRegistry(std::uint64_t generation) {
+    if (generation == membersGeneration) return;
+    MemberInfosCache.clear();
+    membersGeneration = generation;
+}
 }  // namespace
 
 TypeConverterCache& CsvHelper::TypeConverterCache() {
@@ -26,8 +36,10 @@ TypeConverterCache& CsvHelper::TypeConverterCache() {
 
 std::shared_ptr<const std::vector<MemberInfo>> CsvHelper::GetAllFieldAndProperties(
     const Platform::ClassInfo& type) {
+    const std::uint64_t generation = Platform::RegistryGeneration();
     {
         std::lock_guard lock(membersMutex);
+        DropMembersOfClearedRegistry(generation);
         if (auto it = MemberInfosCache.find(&type); it != MemberInfosCache.end()) {
             return it->second;
         }
@@ -43,6 +55,8 @@ std::shared_ptr<const std::vector<MemberInfo>> CsvHelper::GetAllFieldAndProperti
         list->push_back(MemberInfo{field->Name(), record->type, field, record});
     }
     std::lock_guard lock(membersMutex);
+    // Built for a registry cleared meanwhile: not kept.
+    if (generation != membersGeneration) return list;
     // Two threads may build one list; the first stored wins.
     return MemberInfosCache.emplace(&type, std::move(list)).first->second;
 }

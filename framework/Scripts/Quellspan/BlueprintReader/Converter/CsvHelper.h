@@ -6,7 +6,8 @@
 // base classes', nearest first). Members must be registered through BlueprintClassBuilder;
 // one without its BlueprintMemberRecord is a NotSupportedError naming it.
 //
-// Caches hold ClassInfo pointers: call ResetCaches() after Registry::Clear() (tests).
+// Caches hold ClassInfo pointers: they drop themselves once the registry was cleared (a class
+// registered afterwards can reuse a forgotten one's address); ResetCaches() empties them now.
 // Threads: all operations may run on several workers at once (lookups are locked; lists are
 // never changed once stored).
 #include <any>
