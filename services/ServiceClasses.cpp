@@ -2,11 +2,14 @@
 
 #include "platform/core/Registry.h"
 #include "platform/device/Device.h"
+#include "platform/di/DiContainer.h"
 #include "services/Core/Analytics/AnalyticConfig.h"
 #include "services/Core/Analytics/AnalyticEvents.h"
 #include "services/Core/Analytics/BaseTracker.h"
 #include "services/Core/Analytics/SessionController.h"
 #include "services/Core/Analytics/UnScaleInGameStopWatch.h"
+#include "services/ServiceImplementation/AdsServices/AppLovin/ApplovinAdRevenueTracker.h"
+#include "services/ServiceImplementation/AdsServices/Preload/PreloadAdService.h"
 #include "services/ServiceImplementation/Analytics/AppsflyerTracker.h"
 #include "services/ServiceImplementation/Analytics/FirebaseAnalyticTracker.h"
 
@@ -39,6 +42,17 @@ void RegisterServiceClasses(Platform::Registry& registry) {
     Analytics::FirebaseAnalyticTracker::Register(registry);
     SessionController::Register(registry);
     UnScaleInGameStopWatchManager::Register(registry);
+    AdsServices::PreloadAdService::Register(registry);
+    // The revenue trackers are found by their interface, so a new one needs only its entry here.
+    registry.AddInterface<Core::AdsServices::IAdRevenueTracker>(
+        "IAdRevenueTracker", "Core.AdsServices.IAdRevenueTracker");
+    using AdsServices::AppLovin::ApplovinAdRevenueTracker;
+    registry
+        .Add<ApplovinAdRevenueTracker>("ApplovinAdRevenueTracker",
+                                       "ServiceImplementation.AdsServices.AppLovin."
+                                       "ApplovinAdRevenueTracker")
+        .Interface<Core::AdsServices::IAdRevenueTracker>()
+        .Meta(Platform::BindingRecipe::Of<ApplovinAdRevenueTracker>());
 }
 
 }  // namespace ServiceImplementation

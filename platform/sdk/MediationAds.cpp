@@ -84,10 +84,12 @@ void MediationAds::RemoveSdkInitializedHandler(int id) {
 }
 
 void MediationAds::CreateBanner(const std::string& id, AdViewPosition position) {
+    units_.insert(id);
     network_->CreateBanner(id, id, ToNetworkPosition(position), 320, 50, AdFormat::Banner);
     network_->LoadBanner(id);
 }
 void MediationAds::ShowBanner(const std::string& id) {
+    units_.insert(id);
     network_->ShowBannerView(id);
 }
 void MediationAds::HideBanner(const std::string& id) {
@@ -111,6 +113,7 @@ void MediationAds::SetBannerBackgroundColor(const std::string& id, float r, floa
 }
 
 void MediationAds::CreateMRec(const std::string& id, AdViewPosition position) {
+    units_.insert(id);
     network_->CreateBanner(id, id, ToNetworkPosition(position), 300, 250, AdFormat::MRec);
     network_->LoadBanner(id);
 }
@@ -124,6 +127,7 @@ void MediationAds::HideMRec(const std::string& id) {
     network_->HideBanner(id);
 }
 void MediationAds::LoadMRec(const std::string& id) {
+    units_.insert(id);
     network_->LoadBanner(id);
 }
 void MediationAds::StartMRecAutoRefresh(const std::string& id) {
@@ -134,30 +138,36 @@ void MediationAds::StopMRecAutoRefresh(const std::string& id) {
 }
 
 void MediationAds::LoadInterstitial(const std::string& id) {
+    units_.insert(id);
     network_->Load(AdFormat::Interstitial, id);
 }
 bool MediationAds::IsInterstitialReady(const std::string& id) const {
     return network_->IsReady(id);
 }
 void MediationAds::ShowInterstitial(const std::string& id, const std::string& placement) {
+    units_.insert(id);
     network_->Show(id, placement);
 }
 void MediationAds::LoadRewardedAd(const std::string& id) {
+    units_.insert(id);
     network_->Load(AdFormat::Rewarded, id);
 }
 bool MediationAds::IsRewardedAdReady(const std::string& id) const {
     return network_->IsReady(id);
 }
 void MediationAds::ShowRewardedAd(const std::string& id, const std::string& placement) {
+    units_.insert(id);
     network_->Show(id, placement);
 }
 void MediationAds::LoadAppOpenAd(const std::string& id) {
+    units_.insert(id);
     network_->Load(AdFormat::AppOpen, id);
 }
 bool MediationAds::IsAppOpenAdReady(const std::string& id) const {
     return network_->IsReady(id);
 }
 void MediationAds::ShowAppOpenAd(const std::string& id, const std::string& placement) {
+    units_.insert(id);
     network_->Show(id, placement);
 }
 
@@ -166,6 +176,8 @@ void MediationAds::OnEvent(const AdEvent& e) {
         OnSdkInitializedEvent.Invoke();
         return;
     }
+    // The network serves other SDKs too: only this SDK's own units answer here.
+    if (!units_.count(e.unitId)) return;
     AdInfo info{
         e.unitId,  FormatLabel(e.format),         e.networkName, e.networkPlacement, e.placement,
         e.revenue, static_cast<long>(e.latencyMs)};

@@ -4,12 +4,15 @@
 // id; a show takes a placement text that the ad's callbacks carry back. Callbacks are lists per
 // format and event, each answer arriving on a later frame from AdNetwork::Update (main thread).
 //
-// The SDK-initialised callback is sticky: a handler added once the SDK is initialised runs on
-// the next Update. The SDK key is handed to the stand-in and kept only in memory.
+// The network may serve another SDK too: callbacks come only for the units this one created,
+// loaded or showed. The SDK-initialised callback is sticky: a handler added once the SDK is
+// initialised runs on the next Update. The SDK key is handed to the stand-in and kept only in
+// memory.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,6 +157,7 @@ private:
     bool creativeDebugger_ = false;
     int mediationDebuggerShown_ = 0;
     std::map<int, bool> cancelledInitHandlers_;
+    std::set<std::string> units_;  // the ad units this SDK has asked about
 };
 
 BannerPosition ToNetworkPosition(AdViewPosition position);
