@@ -117,6 +117,7 @@ std::uint64_t AdNetwork::StartLoad(AdFormat format, const std::string& unitId) {
         AdEvent failed = Event(AdEventType::LoadFailed, format, unitId,
                                unitId.empty() ? "no ad unit id" : "the network is not initialised");
         failed.adId = adId;
+        failed.consent = consent_;
         Queue(0, failed);
         return adId;
     }
@@ -127,6 +128,7 @@ std::uint64_t AdNetwork::StartLoad(AdFormat format, const std::string& unitId) {
                            : Event(AdEventType::LoadFailed, format, unitId, "no fill");
     answer.adId = adId;
     answer.latencyMs = options_.loadSeconds * 1000.0;
+    answer.consent = consent_;
     Queue(options_.loadSeconds, answer);
     return adId;
 }
@@ -240,6 +242,7 @@ void AdNetwork::LoadBanner(const std::string& viewId, std::map<std::string, std:
     if (found == banners_.end()) return;
     BannerState& banner = found->second;
     banner.requestExtras = std::move(extras);
+    banner.requestConsent = consent_;
     ++banner.loads;
     AdUnitBehaviour& unit = units_[banner.unitId];
     AdEvent answer = Fills(unit)
@@ -247,6 +250,7 @@ void AdNetwork::LoadBanner(const std::string& viewId, std::map<std::string, std:
                          : Event(AdEventType::LoadFailed, banner.format, banner.unitId, "no fill");
     answer.viewId = viewId;
     answer.latencyMs = options_.loadSeconds * 1000.0;
+    answer.consent = consent_;
     Queue(options_.loadSeconds, answer);
 }
 

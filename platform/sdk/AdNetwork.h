@@ -73,6 +73,7 @@ struct AdEvent {
     double latencyMs = 0;     // loads: request to answer
     std::string networkName;  // the network that filled the ad
     std::string networkPlacement;
+    std::string consent;  // loads: the user's consent when the request was made
 };
 
 enum class BannerPosition {
@@ -99,6 +100,7 @@ struct BannerState {
     int loads = 0;                                     // load requests made
     std::map<std::string, std::string> extras;         // view parameters
     std::map<std::string, std::string> requestExtras;  // the last load request's extras
+    std::string requestConsent;                        // the consent on the last load request
 };
 
 struct AdNetworkOptions {
@@ -124,6 +126,9 @@ public:
     void Post(std::function<void()> task);
     void SetSdkKey(std::string key) { sdkKey_ = std::move(key); }
     bool HasSdkKey() const { return !sdkKey_.empty(); }
+    // The consent outcome that every later request carries (the consent SDK sets it).
+    void SetConsent(std::string consent) { consent_ = std::move(consent); }
+    const std::string& Consent() const { return consent_; }
     AdUnitBehaviour& Unit(const std::string& unitId) { return units_[unitId]; }
 
     void Initialize();
@@ -208,6 +213,7 @@ private:
     int nextListener_ = 1;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> posted_;
     std::string sdkKey_;
+    std::string consent_ = "unknown";
     std::map<std::string, AdUnitBehaviour> units_;
     std::map<std::uint64_t, ReadyAd> ready_;       // by ad id, oldest first
     std::map<std::string, int> loading_;           // loads in flight per unit

@@ -94,6 +94,27 @@ void RewardedAd::Load(NetworkAds& sdk, const std::string& unitId, const AdReques
                                }};
 }
 
+void AppOpenAd::Load(NetworkAds& sdk, const std::string& unitId, const AdRequest&,
+                     Loaded onLoaded) {
+    const std::uint64_t adId = sdk.network_->LoadAd(AdFormat::AppOpen, unitId);
+    NetworkAds* owner = &sdk;
+    sdk.pendingLoads_[adId] = {AdFormat::AppOpen,
+                               [owner, onLoaded = std::move(onLoaded)](
+                                   std::uint64_t id, const std::optional<AdError>& error) {
+                                   if (error) {
+                                       if (onLoaded) onLoaded(nullptr, error);
+                                       return;
+                                   }
+                                   std::shared_ptr<AppOpenAd> ad(new AppOpenAd(*owner, id));
+                                   owner->ads_[id] = ad;
+                                   if (onLoaded) onLoaded(ad, std::nullopt);
+                               }};
+}
+
+void AppOpenAd::Show() {
+    sdk_.network_->ShowAd(adId_);
+}
+
 void RewardedAd::Show(std::function<void(const Reward&)> onUserEarnedReward) {
     onReward_ = std::move(onUserEarnedReward);
     sdk_.network_->ShowAd(adId_);
@@ -109,12 +130,21 @@ NetworkAds::~NetworkAds() {
     network_->RemoveListener(listener_);
 }
 
+void NetworkAds::Initialize(std::function<void()> onInitialized) {
+    if (network_->IsInitialized()) {
+        network_->Post(std::move(onInitialized));
+        return;
+    }
+    initHandlers_.push_back(std::move(onInitialized));
+    network_->Initialize();
+}
+
 std::shared_ptr<BannerView> NetworkAds::CreateBannerView(const std::string& unitId, AdSize size,
                                                          AdPosition position) {
     const std::string viewId = unitId + "#" + std::to_string(nextView_++);
     auto view = std::make_shared<BannerView>(*this, viewId, unitId);
     network_->CreateBanner(viewId, unitId, ToNetworkPosition(position), size.width, size.height,
-                           AdFormat::Banner);
+                           size.IsMediumRectangle() ? AdFormat::MRec : AdFormat::Banner);
     network_->ShowBannerView(viewId);  // a new view is shown until hidden
     views_[viewId] = view;
     return view;
@@ -150,6 +180,13 @@ void NetworkAds::OnBannerEvent(const AdEvent& e) {
 }
 
 void NetworkAds::OnEvent(const AdEvent& e) {
+    if (e.type == AdEventType::Initialized) {
+        auto handlers = std::move(initHandlers_);
+        initHandlers_.clear();
+        for (auto& handler : handlers)
+            if (handler) handler();
+        return;
+    }
     if (!e.viewId.empty()) {
         OnBannerEvent(e);
         return;
@@ -172,6 +209,7 @@ void NetworkAds::OnEvent(const AdEvent& e) {
     switch (e.type) {
         case AdEventType::Displayed:
             if (ad->OnAdFullScreenContentOpened) ad->OnAdFullScreenContentOpened();
+            if (ad->OnAdImpressionRecorded) ad->OnAdImpressionRecorded();
             break;
         case AdEventType::DisplayFailed:
             if (ad->OnAdFullScreenContentFailed)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdk/AdNetwork.h"
 
@@ -48,6 +49,8 @@ struct AdSize {
     int height = 50;
     bool adaptive = false;
     static AdSize Banner() { return {320, 50, false}; }
+    static AdSize MediumRectangle() { return {300, 250, false}; }
+    bool IsMediumRectangle() const { return width == 300 && height == 250 && !adaptive; }
     // The adaptive banner at the screen's full width, anchored to the current orientation.
     static AdSize FullWidthAdaptive(int screenWidth = 360) {
         return {screenWidth, screenWidth >= 728 ? 90 : 50, true};
@@ -94,6 +97,8 @@ public:
     std::function<void(const AdError&)> OnAdFullScreenContentFailed;
     std::function<void()> OnAdClicked;
     std::function<void(const AdValue&)> OnAdPaid;
+    // Right after the opened callback: the network counted the impression.
+    std::function<void()> OnAdImpressionRecorded;
 
 protected:
     FullScreenAd(NetworkAds& sdk, std::uint64_t adId) : sdk_(sdk), adId_(adId) {}
@@ -128,6 +133,18 @@ private:
     friend class NetworkAds;
 };
 
+class AppOpenAd : public FullScreenAd {
+public:
+    using Loaded = std::function<void(std::shared_ptr<AppOpenAd>, const std::optional<AdError>&)>;
+    static void Load(NetworkAds& sdk, const std::string& unitId, const AdRequest& request,
+                     Loaded onLoaded);
+    void Show();
+
+private:
+    using FullScreenAd::FullScreenAd;
+    friend class NetworkAds;
+};
+
 // The SDK object: one per stand-in network, routing its answers to the ad objects.
 class NetworkAds {
 public:
@@ -136,6 +153,14 @@ public:
     NetworkAds(const NetworkAds&) = delete;
     NetworkAds& operator=(const NetworkAds&) = delete;
 
+    // Starts the network; `onInitialized` runs on a later frame once it is up (also when it was
+    // up already).
+    void Initialize(std::function<void()> onInitialized);
+    // Ad events are raised on the main thread anyway; the option is kept for its callers.
+    void SetRaiseAdEventsOnUnityMainThread(bool on) { raiseOnMainThread_ = on; }
+    bool RaisesAdEventsOnMainThread() const { return raiseOnMainThread_; }
+
+    // A medium-rectangle size makes an MREC view.
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
                                                  AdPosition position);
     AdNetwork& Network() { return *network_; }
@@ -145,6 +170,7 @@ private:
     friend class FullScreenAd;
     friend class InterstitialAd;
     friend class RewardedAd;
+    friend class AppOpenAd;
 
     struct PendingLoad {
         AdFormat format;
@@ -160,6 +186,8 @@ private:
     std::map<std::uint64_t, std::weak_ptr<FullScreenAd>> ads_;
     std::map<std::string, std::weak_ptr<BannerView>> views_;
     std::map<std::string, std::shared_ptr<BannerView>> loadingViews_;
+    std::vector<std::function<void()>> initHandlers_;
+    bool raiseOnMainThread_ = false;
 };
 
 BannerPosition ToNetworkPosition(AdPosition position);
