@@ -58,6 +58,30 @@ const char* ToString(BannerAdsPosition position) {
     return "Unknown";
 }
 
+const char* ToString(AdViewPosition position) {
+    switch (position) {
+        case AdViewPosition::TopLeft:
+            return "TopLeft";
+        case AdViewPosition::TopCenter:
+            return "TopCenter";
+        case AdViewPosition::TopRight:
+            return "TopRight";
+        case AdViewPosition::CenterLeft:
+            return "CenterLeft";
+        case AdViewPosition::Centered:
+            return "Centered";
+        case AdViewPosition::CenterRight:
+            return "CenterRight";
+        case AdViewPosition::BottomLeft:
+            return "BottomLeft";
+        case AdViewPosition::BottomCenter:
+            return "BottomCenter";
+        case AdViewPosition::BottomRight:
+            return "BottomRight";
+    }
+    return "Unknown";
+}
+
 const char* ToString(AdNetwork network) {
     switch (network) {
         case AdNetwork::None:

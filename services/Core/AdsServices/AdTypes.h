@@ -96,6 +96,7 @@ enum class RewardedInterstitialAdNetwork { None = 0, AdMob = 2 };
 
 // Member names, for log lines.
 const char* ToString(BannerAdsPosition position);
+const char* ToString(AdViewPosition position);
 const char* ToString(AdNetwork network);
 
 }  // namespace Core::AdsServices
