@@ -7,6 +7,10 @@
 
 #include "services/Core/AdsServices/AdTypes.h"
 
+namespace ServiceImplementation::Configs::Ads {
+class AdNetworkSettings;
+}
+
 namespace Core::AdsServices {
 
 class IAdServices {
@@ -63,6 +67,9 @@ class IAdLoadService {
 public:
     virtual ~IAdLoadService() = default;
     virtual std::string AdPlatform() const = 0;
+    // The network's per-placement id maps, walked by the preload loop.
+    virtual const ServiceImplementation::Configs::Ads::AdNetworkSettings& AdNetworkSettings()
+        const = 0;
     virtual bool IsRewardedAdReady(const std::string& place) = 0;
     virtual bool IsInterstitialAdReady(const std::string& place) = 0;
     virtual bool IsRemoveAds() = 0;

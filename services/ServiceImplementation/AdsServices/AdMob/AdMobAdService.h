@@ -55,7 +55,7 @@ public:
 
     // IAdServices and IAdLoadService.
     std::string AdPlatform() const override { return Platform; }
-    const Configs::Ads::AdNetworkSettings& AdNetworkSettings() const { return config; }
+    const Configs::Ads::AdNetworkSettings& AdNetworkSettings() const override { return config; }
     bool IsAdsInitialized() override { return isInitialized; }
     void ShowBannerAd(BannerAdsPosition bannerAdsPosition = BannerAdsPosition::Bottom,
                       int width = 320, int height = 50) override;

@@ -74,7 +74,9 @@ public:
 
     // IAdServices and IAdLoadService.
     std::string AdPlatform() const override { return Platform; }
-    const Configs::Ads::AdNetworkSettings& AdNetworkSettings() const { return AppLovinSetting; }
+    const Configs::Ads::AdNetworkSettings& AdNetworkSettings() const override {
+        return AppLovinSetting;
+    }
     bool IsAdsInitialized() override { return isInit; }
     void ShowBannerAd(BannerAdsPosition bannerAdsPosition = BannerAdsPosition::Bottom,
                       int width = 320, int height = 50) override;
