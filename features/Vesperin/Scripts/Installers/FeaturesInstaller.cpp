@@ -36,6 +36,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "services/Core/AdsServices/AdsSignals.h"
 #include "services/Core/Analytics/AnalyticServicesInstaller.h"
+#include "services/ServiceImplementation/AdsServices/AdServiceInstaller.h"
 #include "services/ServiceImplementation/Analytics/AppsflyerTracker.h"
 #include "services/ServiceImplementation/Analytics/FirebaseAnalyticTracker.h"
 #include "services/ServiceImplementation/Configs/Ads/AdSettings.h"
@@ -100,11 +101,7 @@ void FeatureServicesInstaller::CheckToDisableLog(Platform::DiContainer& containe
 
 void FeatureThirdPartyInstaller::InstallBindings(Platform::DiContainer& container) {
     using namespace ServiceImplementation::Configs::Ads;
-    // The ad side: its configuration and signals (the network adapters come with their own
-    // installer).
-    container.BindInterfacesAndSelfTo<AdServicesConfig>().AsCached();
-    container.BindInterfacesAndSelfTo<MiscConfig>().AsCached();
-    Core::AdsServices::AdSignalInstaller::Install(container);
+    ServiceImplementation::AdsServices::AdServiceInstaller::Install(container);
     Core::Analytics::AnalyticServicesInstaller::Install(container);
     Platform::Sdk::RemoteConfigSourceOptions remote;
     remote.file =

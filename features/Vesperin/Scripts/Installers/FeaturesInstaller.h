@@ -24,8 +24,9 @@
 // "DebugDevices" preference does not list, ILogService becomes the silent FeatureDummyLog for the
 // run.
 //
-// FeatureThirdPartyInstaller, in order: the ad side (AdServicesConfig and MiscConfig, interfaces
-// and self, cached; every ad signal declared), AnalyticServicesInstaller (the hub, sessions, the
+// FeatureThirdPartyInstaller, in order: the ad side (AdServiceInstaller: the ad configuration,
+// the network adapters over the stand-in network, preloading, revenue trackers, consent and every
+// ad signal), AnalyticServicesInstaller (the hub, sessions, the
 // two trackers over their stand-in sinks) and the remote configuration (values from the resources
 // file "GameConfigs/RemoteConfigValues.json"); the settings assets ThirdPartiesConfig
 // ("GameConfigs/ThirdPartiesConfig", defaults when missing or broken) and GameFeaturesSetting
