@@ -19,9 +19,16 @@ public:
 
     std::string AdPlatform() const override { return platform_; }
     bool IsAdsInitialized() override { return true; }
-    void ShowBannerAd(Core::AdsServices::BannerAdsPosition, int, int) override {}
-    void HideBannedAd() override {}
-    void DestroyBannerAd() override { ++bannerDestroyed; }
+    void ShowBannerAd(Core::AdsServices::BannerAdsPosition position, int width,
+                      int height) override {
+        banner.push_back(std::string("show ") + ToString(position) + " " + std::to_string(width) +
+                         "x" + std::to_string(height));
+    }
+    void HideBannedAd() override { banner.push_back("hide"); }
+    void DestroyBannerAd() override {
+        ++bannerDestroyed;
+        banner.push_back("destroy");
+    }
     bool IsInterstitialAdReady(const std::string&) override { return interstitialReady; }
     void ShowInterstitialAd(const std::string& place) override {
         interstitialShows.push_back(place);
@@ -33,13 +40,17 @@ public:
         completed = std::move(onCompleted);
         failed = std::move(onFailed);
     }
-    void RemoveAds() override { removed = true; }
+    void RemoveAds() override {
+        removed = true;
+        banner.push_back("remove ads");
+    }
     bool IsRemoveAds() override { return removed; }
 
     bool interstitialReady = true;
     bool rewardedReady = true;
     bool removed = false;
     int bannerDestroyed = 0;
+    std::vector<std::string> banner;  // banner calls, and remove-ads, in order
     std::vector<std::string> interstitialShows;
     std::vector<std::string> rewardedShows;
     std::function<void()> completed;

@@ -15,6 +15,7 @@
 #include "platform/input/PointerInput.h"
 #include "services/Core/AdsServices/AdsSignals.h"
 #include "services/ServiceImplementation/FireBaseRemoteConfig/RemoteConfigSetting.h"
+#include "tests/features/ads/AdPlacementFakes.h"
 #include "tests/features/ads/AdTestServices.h"
 #include "tests/features/data/FeatureDataFixture.h"
 
@@ -30,6 +31,7 @@ protected:
     void SetUp() override { Launch(); }
     void AfterDataInstall(Platform::DiContainer& c) override {
         Core::AdsServices::AdSignalInstaller::Install(c);
+        FeatureAdsTest::DeclarePolicySignals(c);
         Platform::DeclareSignal<RemoteConfigFetchedSucceededSignal>(c);
         auto setting = std::make_shared<RemoteConfigSetting>();
         setting->OnEnable();

@@ -17,6 +17,7 @@
 #include "services/Core/AdsServices/AdsSignals.h"
 #include "services/ServiceImplementation/FireBaseRemoteConfig/RemoteConfigSetting.h"
 #include "services/ServiceImplementation/IAPServices/IIapServices.h"
+#include "tests/features/ads/AdPlacementFakes.h"
 #include "tests/features/ads/AdTestServices.h"
 #include "tests/features/ads/StandInAdService.h"
 #include "tests/features/data/FeatureDataFixture.h"
@@ -75,6 +76,7 @@ protected:
             .FromInstance(log);
         AdSignalInstaller::Install(c);
         ServiceImplementation::IAPServices::IapInstaller::Install(c);
+        FeatureAdsTest::DeclarePolicySignals(c);
         Platform::DeclareSignal<RemoteConfigFetchedSucceededSignal>(c);
         auto setting = std::make_shared<RemoteConfigSetting>();
         setting->OnEnable();

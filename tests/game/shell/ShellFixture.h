@@ -53,8 +53,16 @@ using Vesperin::Scripts::Services::FeatureAdsServices;
 class RecordingAds : public FeatureAdsServices {
 public:
     RecordingAds()
-        : FeatureAdsServices(nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr) {}
+        : FeatureAdsServices(nullptr, nullptr, nullptr, {}, {}, nullptr, nullptr, {}, nullptr,
+                             nullptr, nullptr, nullptr, nullptr) {}
+    // No banner or MREC: the screens' placement calls do nothing.
+    void ShowMediationBanner(int, int) override {}
+    void ShowCollapsibleBannerAd(int, int) override {}
+    void HideBannerAd() override {}
+    void HideCollapsibleBannerAd() override {}
+    void ShowMREC(std::type_index, Core::AdsServices::AdViewPosition) override {}
+    void CheckToShowCollapseOrMRect(std::type_index, Core::AdsServices::AdViewPosition) override {}
+    void HideMREC(Core::AdsServices::AdViewPosition) override {}
     bool ShowInterstitialAd(const std::string& placement, std::function<void(bool)> done,
                             bool) override {
         asked.push_back("interstitial:" + placement);

@@ -4,19 +4,25 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <typeinfo>
 #include <utility>
 
+#include "features/Vesperin/Scripts/Loading/FeatureLoadingScreen.h"
 #include "features/Vesperin/Scripts/Models/FeatureLevelDataControllerData.h"
 #include "features/Vesperin/Scripts/Models/FeatureSettingControllers.h"
 #include "features/Vesperin/Scripts/Services/BreakAds/FeatureBreakAdsPopupPresenter.h"
 #include "features/Vesperin/Scripts/Services/FeatureToastController.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
+#include "framework/Scripts/UIModule/ScreenFlow/Signals/ScreenSignals.h"
+#include "framework/Scripts/Utilities/ApplicationServices/ApplicationSignals.h"
 #include "platform/async/Awaitables.h"
 #include "platform/async/Scheduler.h"
 #include "platform/async/Task.h"
 #include "services/Core/AdsServices/AdsSignals.h"
+#include "services/ServiceImplementation/AdsServices/AdMob/AdMobWrapper.h"
+#include "services/ServiceImplementation/FireBaseRemoteConfig/IRemoteConfig.h"
 #include "services/ServiceImplementation/IAPServices/IIapServices.h"
 
 namespace Vesperin::Scripts::Services {
@@ -25,9 +31,13 @@ using namespace Core::AdsServices;
 using Tovarin::Scripts::Utilities::LogService::LogLevel;
 
 std::string ServiceClassName(const void*, const std::type_info& type) {
+    return ShortTypeName(type.name());
+}
+
+std::string ShortTypeName(const char* mangledName) {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
+    char* demangled = abi::__cxa_demangle(mangledName, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangledName;
     std::free(demangled);
     const auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
@@ -49,12 +59,15 @@ FeatureAdsServices::FeatureAdsServices(
     std::shared_ptr<ILogService> logService, std::shared_ptr<AdServicesConfig> adServicesConfig,
     std::shared_ptr<Platform::SignalBus> signalBus,
     std::vector<std::shared_ptr<IAdServices>> adServices,
+    std::vector<std::shared_ptr<IMRECAdService>> mrecAdServices,
     std::shared_ptr<Models::FeatureAdsControllerData> adsController,
     std::shared_ptr<Models::FeatureGameSessionControllerData> sessionController,
+    std::vector<std::shared_ptr<IAOAAdService>> aoaAdServices,
     std::shared_ptr<FeatureToastController> toastController,
     std::shared_ptr<Models::FeatureLevelDataControllerData> levelController,
     std::shared_ptr<ThirdPartiesConfig> thirdPartiesConfig,
-    std::shared_ptr<IScreenManager> screenManager)
+    std::shared_ptr<IScreenManager> screenManager,
+    std::shared_ptr<ICollapsibleBannerAd> collapsibleBannerAd)
     : logService_(std::move(logService)),
       adServicesConfig_(std::move(adServicesConfig)),
       signalBus_(std::move(signalBus)),
@@ -64,7 +77,10 @@ FeatureAdsServices::FeatureAdsServices(
       toastController_(std::move(toastController)),
       levelController_(std::move(levelController)),
       thirdPartiesConfig_(std::move(thirdPartiesConfig)),
-      screenManager_(std::move(screenManager)) {}
+      screenManager_(std::move(screenManager)),
+      mrecAdServices_(std::move(mrecAdServices)),
+      aoaAdServices_(std::move(aoaAdServices)),
+      collapsibleBannerAd_(std::move(collapsibleBannerAd)) {}
 
 ServiceImplementation::Configs::Ads::AdSettings& FeatureAdsServices::Settings() const {
     return thirdPartiesConfig_->mAdvertisingSettings;
@@ -72,12 +88,28 @@ ServiceImplementation::Configs::Ads::AdSettings& FeatureAdsServices::Settings() 
 
 void FeatureAdsServices::Initialize() {
     using namespace ServiceImplementation::IAPServices;
+    using Tovarin::Scripts::UIModule::ScreenFlow::Signals::ScreenCloseSignal;
+    using Tovarin::Scripts::UIModule::ScreenFlow::Signals::ScreenShowSignal;
+    using Tovarin::Scripts::Utilities::ApplicationServices::ApplicationPauseSignal;
     signalBus_->Subscribe<InterstitialAdClosedSignal>([this](const InterstitialAdClosedSignal&) {
         EndInterstitial(true);
         totalNoAdsPlayingTime = 0;
     });
     signalBus_->Subscribe<InterstitialAdDisplayedFailedSignal>(
         [this](const InterstitialAdDisplayedFailedSignal&) { EndInterstitial(false); });
+    signalBus_->Subscribe<BannerAdPresentedSignal>([this](const BannerAdPresentedSignal&) {
+        auto first = FirstService();
+        if (!first) return;
+        if (IsRemovedAds())
+            first->DestroyBannerAd();
+        else if (!IsShowBannerAd)
+            first->HideBannedAd();
+    });
+    signalBus_->Subscribe<ApplicationPauseSignal>(
+        [this](const ApplicationPauseSignal& s) { OnApplicationPause(s.PauseStatus); });
+    signalBus_->Subscribe<CollapsibleBannerAdLoadFailedSignal>(
+        [](const CollapsibleBannerAdLoadFailedSignal&) {});
+    StartLoadingAOATime = Platform::DeviceClock::LocalNow();
     signalBus_->Subscribe<InterstitialAdDisplayedSignal>(
         [this](const InterstitialAdDisplayedSignal&) {
             ++totalInterstitialAdsShowedInSession;
@@ -87,6 +119,43 @@ void FeatureAdsServices::Initialize() {
         [this](const RewardedAdDisplayedSignal&) { IsResumedFromAnotherServices = true; });
     signalBus_->Subscribe<OnStartDoingIAPSignal>(
         [this](const OnStartDoingIAPSignal&) { IsResumedFromAnotherServices = true; });
+    signalBus_->Subscribe<InterstitialAdClosedSignal>(
+        [this](const InterstitialAdClosedSignal&) { ClearForegroundFlagLater(); });
+    signalBus_->Subscribe<InterstitialAdDisplayedFailedSignal>(
+        [this](const InterstitialAdDisplayedFailedSignal&) { ClearForegroundFlagLater(); });
+    signalBus_->Subscribe<RewardedAdClosedSignal>(
+        [this](const RewardedAdClosedSignal&) { ClearForegroundFlagLater(); });
+    signalBus_->Subscribe<RewardedAdShowFailedSignal>(
+        [this](const RewardedAdShowFailedSignal&) { ClearForegroundFlagLater(); });
+    signalBus_->Subscribe<RewardInterstitialAdClosedSignal>(
+        [this](const RewardInterstitialAdClosedSignal&) { ClearForegroundFlagLater(); });
+    signalBus_->Subscribe<OnIAPPurchaseSuccessSignal>(
+        [this](const OnIAPPurchaseSuccessSignal&) { ClearForegroundFlagLater(); });
+    signalBus_->Subscribe<OnIAPPurchaseFailedSignal>(
+        [this](const OnIAPPurchaseFailedSignal&) { ClearForegroundFlagLater(); });
+    if (screenManager_)
+        currentScreenSubscription_ = screenManager_->CurrentActiveScreen().Subscribe(
+            [this](const ScreenPtr& presenter) { OnCurrentScreen(presenter); });
+    signalBus_->Subscribe<ScreenShowSignal>([this](const ScreenShowSignal& s) {
+        if (!IsCheckFirstScreenShow) {
+            IsCheckFirstScreenShow = true;
+            return;
+        }
+        if (s.ScreenPresenter && !screenCanShowMREC.count(TypeOf(s.ScreenPresenter))) HideAllMREC();
+    });
+    signalBus_->Subscribe<ScreenCloseSignal>([this](const ScreenCloseSignal& s) {
+        if (s.ScreenPresenter && screenCanShowMREC.count(TypeOf(s.ScreenPresenter))) HideAllMREC();
+    });
+    signalBus_->Subscribe<MRecAdLoadedSignal>([this](const MRecAdLoadedSignal&) {
+        if (!IsCurrentScreenCanShowMrec()) HideAllMREC();
+    });
+    signalBus_->Subscribe<CollapsibleBannerAdLoadedSignal>(
+        [](const CollapsibleBannerAdLoadedSignal&) {});
+    signalBus_->Subscribe<BannerAdLoadedSignal>([](const BannerAdLoadedSignal&) {});
+    signalBus_->Subscribe<
+        ServiceImplementation::FireBaseRemoteConfig::RemoteConfigFetchedSucceededSignal>(
+        [this](const ServiceImplementation::FireBaseRemoteConfig::
+                   RemoteConfigFetchedSucceededSignal&) { StartCollapsibleReloadLoop(); });
 }
 
 void FeatureAdsServices::Tick() {
@@ -96,6 +165,7 @@ void FeatureAdsServices::Tick() {
     // A long frame means the game was in the background or stalled: that is not play time.
     if (!Settings().enableInterCappingTimeFocus || delta < 1.0)
         totalNoAdsPlayingTime += static_cast<float>(delta);
+    CheckFirstOpen();
 }
 
 bool FeatureAdsServices::IsRemovedAds() const {
@@ -292,6 +362,8 @@ void FeatureAdsServices::RewardedAdOffer(const std::string& placement) {
 
 void FeatureAdsServices::RemoveAds() {
     for (const auto& service : adServices_) service->RemoveAds();
+    HideAllMREC();
+    if (collapsibleBannerAd_) collapsibleBannerAd_->DestroyCollapsibleBannerAd();
     if (!adServices_.empty()) adServices_.front()->DestroyBannerAd();
     signalBus_->Fire(Signals::FeatureOnRemoveAdsSucceedSignal());
 }

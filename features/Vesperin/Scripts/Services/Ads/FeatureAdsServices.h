@@ -18,16 +18,35 @@
 // The interval clock adds each frame's unscaled time (under enableInterCappingTimeFocus a frame
 // of a second or more adds nothing) and is reset when an interstitial is handed to a service,
 // when one closes, and when a rewarded ad completes while ResetInterAdIntervalAfterRewardAd.
+//
+// App-open: from the launch count AOAStartSession on, each frame tries the first open until an
+// ad shows or mAOAThreshHold seconds (local clock, from Initialize) have passed; a return from
+// the background of at least MinPauseSecondToShowAoaAd seconds tries again, unless an own
+// full-screen ad or a purchase had the foreground (that flag clears 1 s of game time after it
+// ends, so it holds at time scale 0). With UseAoaAdmob only the network's app-open service is
+// taken, without it only the others.
+//
+// Banners: the mediation banner (the first service's) or, when switched on remotely, the
+// collapsible banner, which a new screen refreshes and a reload loop (one more per successful
+// fetch) keeps loaded. An MREC is shown for a screen type, which may then keep it: any other
+// screen shown, that screen closed, or an MREC loaded elsewhere takes it down and brings the
+// bottom banner back. The set of such screens only grows.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/Scripts/Utilities/LogService/ILogService.h"
+#include "platform/device/DeviceClock.h"
 #include "platform/di/Hooks.h"
 #include "platform/di/Inject.h"
 #include "platform/di/SignalBus.h"
+#include "platform/reactive/Disposable.h"
 #include "services/Core/AdsServices/IAdServices.h"
 #include "services/ServiceImplementation/Configs/Ads/AdSettings.h"
 
@@ -39,6 +58,9 @@ class FeatureLevelDataControllerData;
 
 namespace Tovarin::Scripts::UIModule::ScreenFlow::Managers {
 class IScreenManager;
+}
+namespace Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter {
+class IScreenPresenter;
 }
 
 namespace Vesperin::Scripts::Services {
@@ -53,22 +75,34 @@ public:
     using AdServicesConfig = ServiceImplementation::Configs::Ads::AdServicesConfig;
     using ThirdPartiesConfig = ServiceImplementation::Configs::Ads::ThirdPartiesConfig;
 
-    using Inject = Platform::Deps<
-        ILogService, AdServicesConfig, Platform::SignalBus, Platform::All<IAdServices>,
-        Models::FeatureAdsControllerData, Models::FeatureGameSessionControllerData,
-        Platform::Optional<FeatureToastController>, Models::FeatureLevelDataControllerData,
-        ThirdPartiesConfig, Platform::Optional<IScreenManager>>;
+    using IMRECAdService = Core::AdsServices::IMRECAdService;
+    using IAOAAdService = Core::AdsServices::IAOAAdService;
+    using ICollapsibleBannerAd = Core::AdsServices::ICollapsibleBannerAd;
+    using AdViewPosition = Core::AdsServices::AdViewPosition;
+    using BannerAdsPosition = Core::AdsServices::BannerAdsPosition;
+
+    using Inject =
+        Platform::Deps<ILogService, AdServicesConfig, Platform::SignalBus,
+                       Platform::All<IAdServices>, Platform::All<IMRECAdService>,
+                       Models::FeatureAdsControllerData, Models::FeatureGameSessionControllerData,
+                       Platform::All<IAOAAdService>, Platform::Optional<FeatureToastController>,
+                       Models::FeatureLevelDataControllerData, ThirdPartiesConfig,
+                       Platform::Optional<IScreenManager>,
+                       Platform::Optional<ICollapsibleBannerAd>>;
 
     FeatureAdsServices(std::shared_ptr<ILogService> logService,
                        std::shared_ptr<AdServicesConfig> adServicesConfig,
                        std::shared_ptr<Platform::SignalBus> signalBus,
                        std::vector<std::shared_ptr<IAdServices>> adServices,
+                       std::vector<std::shared_ptr<IMRECAdService>> mrecAdServices,
                        std::shared_ptr<Models::FeatureAdsControllerData> adsController,
                        std::shared_ptr<Models::FeatureGameSessionControllerData> sessionController,
+                       std::vector<std::shared_ptr<IAOAAdService>> aoaAdServices,
                        std::shared_ptr<FeatureToastController> toastController,
                        std::shared_ptr<Models::FeatureLevelDataControllerData> levelController,
                        std::shared_ptr<ThirdPartiesConfig> thirdPartiesConfig,
-                       std::shared_ptr<IScreenManager> screenManager);
+                       std::shared_ptr<IScreenManager> screenManager,
+                       std::shared_ptr<ICollapsibleBannerAd> collapsibleBannerAd);
     virtual ~FeatureAdsServices() = default;
 
     void Initialize() override;
@@ -85,19 +119,46 @@ public:
     void RemoveAds();
     bool IsRemovedAds() const;
 
-    // App-open, banner and MREC placement. Until the app-open and MREC services exist these
-    // stand in: no app-open ad ever opens at the first open, and the banner calls do nothing.
+    // App-open, banner and MREC placement.
     ServiceImplementation::Configs::Ads::BannerLoadStrategy BannerLoadStrategy() const {
         return Settings().bannerLoadStrategy;
     }
     float LoadingTimeToShowAOA() const { return Settings().mAOAThreshHold; }
-    virtual bool IsOpenedAOAFirstOpen() const { return false; }
-    virtual void ShowMediationBanner(int /*width*/, int /*height*/) {}
-    virtual void ShowCollapsibleBannerAd(int /*width*/, int /*height*/) {}
-    virtual void HideBannerAd() {}
-    virtual void HideCollapsibleBannerAd() {}
+    // An app-open ad has been shown in this run (the loading screen waits for its close).
+    virtual bool IsOpenedAOAFirstOpen() const { return isOpenedAOAFirstOpen_; }
+    virtual void ShowMediationBanner(int width, int height);
+    virtual void ShowCollapsibleBannerAd(int width, int height);
+    virtual void HideBannerAd();
+    virtual void HideCollapsibleBannerAd();
+    // An MREC tied to the screen type TScreen.
     template <class TScreen>
-    void CheckToShowCollapseOrMRect(Core::AdsServices::AdViewPosition /*position*/) {}
+    void ShowMREC(AdViewPosition position) {
+        ShowMREC(std::type_index(typeid(TScreen)), position);
+    }
+    template <class TScreen>
+    void CheckToShowCollapseOrMRect(AdViewPosition position) {
+        CheckToShowCollapseOrMRect(std::type_index(typeid(TScreen)), position);
+    }
+    virtual void ShowMREC(std::type_index screen, AdViewPosition position);
+    virtual void CheckToShowCollapseOrMRect(std::type_index screen, AdViewPosition position);
+    virtual void HideMREC(AdViewPosition position);
+    void HideAllMREC();
+    bool IsMRectReady(AdViewPosition position);
+    bool IsCurrentScreenCanShowMrec() const;
+    void AddScreenCanShowMREC(std::type_index screen);
+    // Tries to show an app-open ad now; nothing when none is ready.
+    void ShowAOAAdsIfAvailable(bool isFireEligibleSignal);
+
+    bool IsShowBannerAd = false;
+    bool IsShowMRECAd = false;
+    bool IsCheckFirstScreenShow = false;
+    Platform::LocalTime LastCollapsibleBannerChangeGuid = Platform::LocalTime::min();
+    bool IsRefreshingCollapsible = false;
+    Platform::LocalTime StartLoadingAOATime{};
+    Platform::LocalTime StartBackgroundTime{};
+    bool IsCheckedShowFirstOpen = false;
+    bool IsFiredFirstOpenEligibleSignal = false;
+    std::set<std::type_index> screenCanShowMREC;
 
     float totalNoAdsPlayingTime = 0;
     int totalInterstitialAdsShowedInSession = 0;
@@ -112,6 +173,17 @@ private:
                        std::function<void(bool)> onFinished);
     void EndInterstitial(bool closed);
     ServiceImplementation::Configs::Ads::AdSettings& Settings() const;
+    void CheckFirstOpen();
+    void OnApplicationPause(bool paused);
+    void ClearForegroundFlagLater();
+    using ScreenPtr = std::shared_ptr<
+        Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter::IScreenPresenter>;
+    void OnCurrentScreen(const ScreenPtr& presenter);
+    static std::type_index TypeOf(const ScreenPtr& presenter);
+    void StartCollapsibleReloadLoop();
+    bool IsNewCollapsibleRequest() const;
+    double SecondsSince(Platform::LocalTime then) const;
+    std::shared_ptr<IAdServices> FirstService() const;
 
     std::shared_ptr<ILogService> logService_;
     std::shared_ptr<AdServicesConfig> adServicesConfig_;
@@ -123,11 +195,17 @@ private:
     std::shared_ptr<Models::FeatureLevelDataControllerData> levelController_;
     std::shared_ptr<ThirdPartiesConfig> thirdPartiesConfig_;
     std::shared_ptr<IScreenManager> screenManager_;
+    std::vector<std::shared_ptr<IMRECAdService>> mrecAdServices_;
+    std::vector<std::shared_ptr<IAOAAdService>> aoaAdServices_;
+    std::shared_ptr<ICollapsibleBannerAd> collapsibleBannerAd_;
+    std::shared_ptr<Platform::IDisposable> currentScreenSubscription_;
+    bool isOpenedAOAFirstOpen_ = false;
     std::function<void(bool)> onInterstitialFinishedAction;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The class name of a service, without its namespace (for the policy's log lines).
 std::string ServiceClassName(const void* object, const std::type_info& type);
+std::string ShortTypeName(const char* mangledName);
 
 }  // namespace Vesperin::Scripts::Services

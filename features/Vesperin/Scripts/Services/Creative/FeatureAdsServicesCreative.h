@@ -5,6 +5,7 @@
 // binds it; bind it in place of FeatureAdsServices for such a session.
 #include <functional>
 #include <string>
+#include <typeindex>
 
 #include "features/Vesperin/Scripts/Services/Ads/FeatureAdsServices.h"
 
@@ -19,11 +20,11 @@ public:
     void HideBannerAd() override {}
     void HideCollapsibleBannerAd() override {}
     void RewardedAdOffer(const std::string&) override {}
-    void HideMREC() {}
-    template <class TScreen>
-    void ShowMREC(Core::AdsServices::AdViewPosition) {}
-    template <class TScreen>
-    void CheckToShowCollapseOrMRect(Core::AdsServices::AdViewPosition) {}
+    using FeatureAdsServices::CheckToShowCollapseOrMRect;
+    using FeatureAdsServices::ShowMREC;
+    void HideMREC(Core::AdsServices::AdViewPosition) override {}
+    void ShowMREC(std::type_index, Core::AdsServices::AdViewPosition) override {}
+    void CheckToShowCollapseOrMRect(std::type_index, Core::AdsServices::AdViewPosition) override {}
 
     // Calls back true, when given; returns false (nothing was shown).
     bool ShowInterstitialAd(const std::string& placement,
