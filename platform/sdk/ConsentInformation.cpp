@@ -64,6 +64,12 @@ void ConsentInformation::LoadAndShowConsentFormIfRequired(Done done) {
     });
 }
 
+void ConsentInformation::Reset() {
+    updated_ = false;
+    formDone_ = nullptr;
+    SetOutcome(ConsentOutcome::Unknown);
+}
+
 bool ConsentInformation::Answer(bool consent) {
     if (!formDone_) return false;
     auto done = std::move(formDone_);

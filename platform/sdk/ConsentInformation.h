@@ -48,6 +48,9 @@ public:
 
     // The form's buttons (in a window); false when no form is up.
     bool Answer(bool consent);
+    // Forgets the answer, as a user resetting the choice does; the next update asks again.
+    void Reset();
+    void SetScriptedAnswer(bool scripted) { scriptedAnswer_ = scripted; }
 
     ConsentScenario& Scenario() { return scenario_; }
     bool IsFormShowing() const { return formDone_ != nullptr; }

@@ -7,7 +7,12 @@
 #include "platform/di/DiContainer.h"
 #include "platform/di/Hooks.h"
 #include "platform/engine/Application.h"
+#include "platform/input/PointerInput.h"
+#include "platform/render/IRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AdNetworkView.h"
+#include "platform/sdk/ConsentFormView.h"
 #include "platform/sdk/ConsentInformation.h"
 #include "platform/sdk/MediationAds.h"
 #include "platform/sdk/NetworkAds.h"
@@ -24,15 +29,55 @@ namespace ServiceImplementation::AdsServices {
 
 namespace {
 
-// Moves the simulated network on once a frame.
+// Moves the simulated network on once a frame and, where there is a renderer, draws its banners,
+// its full-screen ads and the consent form above the game's UI; while either covers the screen
+// it takes the taps.
 class AdNetworkDriver : public Platform::ITickable {
 public:
-    explicit AdNetworkDriver(std::shared_ptr<Platform::Sdk::AdNetwork> network)
-        : network_(std::move(network)) {}
-    void Tick() override { network_->Update(); }
+    AdNetworkDriver(std::shared_ptr<Platform::Sdk::AdNetwork> network,
+                    std::shared_ptr<Platform::Sdk::Consent::ConsentInformation> consent)
+        : network_(std::move(network)), consent_(std::move(consent)) {
+        if (auto* render = Platform::RenderSystem::Current()) {
+            render_ = render;
+            std::weak_ptr<Platform::Sdk::AdNetwork> network = network_;
+            std::weak_ptr<Platform::Sdk::Consent::ConsentInformation> consent = consent_;
+            layer_ =
+                render->AddLayer(kLayerOrder, "Ads", [network, consent](Platform::IRenderer& r) {
+                    if (auto n = network.lock()) Platform::Sdk::AdNetworkView::Draw(*n, r);
+                    if (auto c = consent.lock())
+                        Platform::Sdk::Consent::ConsentFormView::Draw(*c, r);
+                });
+        }
+    }
+    ~AdNetworkDriver() override {
+        if (layer_ && render_ && Platform::RenderSystem::Current() == render_)
+            render_->RemoveLayer(layer_);
+    }
+    void Tick() override {
+        network_->Update();
+        TakeTap();
+    }
 
 private:
+    static constexpr int kLayerOrder = 5000;  // above the UI, below the frame-time overlay
+
+    void TakeTap() {
+        auto* pointer = Platform::PointerInput::Current();
+        auto* render = Platform::RenderSystem::Current();
+        if (!pointer || !render || !pointer->GetPointerDown()) return;
+        const int width = render->GetRenderer().Width();
+        const int height = render->GetRenderer().Height();
+        const Platform::Vector2 at = pointer->PointerPosition();
+        const bool taken =
+            Platform::Sdk::Consent::ConsentFormView::Tap(*consent_, at, width, height) ||
+            Platform::Sdk::AdNetworkView::Tap(*network_, at, width, height);
+        if (taken) pointer->Claim(pointer->PrimaryPointerId());
+    }
+
     std::shared_ptr<Platform::Sdk::AdNetwork> network_;
+    std::shared_ptr<Platform::Sdk::Consent::ConsentInformation> consent_;
+    Platform::RenderSystem* render_ = nullptr;
+    int layer_ = 0;
 };
 
 // A class the container could not build itself, bound from its one instance.
@@ -59,16 +104,16 @@ void AdServiceInstaller::InstallStandIns(Platform::DiContainer& container) {
         return scheduler ? scheduler->GetClocks().UnscaledTime() : 0.0;
     });
     BindInstance(container, network);
+    auto consent = std::make_shared<Sdk::Consent::ConsentInformation>(
+        network, Sdk::Consent::ConsentScenario{}, Headless());
+    container.Bind<Sdk::Consent::ConsentInformation>().FromInstance(consent);
     container.BindInterfacesTo<AdNetworkDriver>()
-        .FromInstance(std::make_shared<AdNetworkDriver>(network))
+        .FromInstance(std::make_shared<AdNetworkDriver>(network, consent))
         .NonLazy();
     container.Bind<Sdk::Mediation::MediationAds>().FromInstance(
         std::make_shared<Sdk::Mediation::MediationAds>(network));
     container.Bind<Sdk::Network::NetworkAds>().FromInstance(
         std::make_shared<Sdk::Network::NetworkAds>(network));
-    container.Bind<Sdk::Consent::ConsentInformation>().FromInstance(
-        std::make_shared<Sdk::Consent::ConsentInformation>(network, Sdk::Consent::ConsentScenario{},
-                                                           Headless()));
 }
 
 void AdServiceInstaller::Install(Platform::DiContainer& container) {
