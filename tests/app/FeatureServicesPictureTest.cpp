@@ -9,6 +9,7 @@
 
 #include "app/GameHost.h"
 #include "app/ProgramSetup.h"
+#include "features/Vesperin/Scripts/Services/Ads/FeatureAdsServices.h"
 #include "features/Vesperin/Scripts/Services/FeatureFlyingAnimationController.h"
 #include "features/Vesperin/Scripts/Services/FeatureToastController.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
@@ -55,6 +56,8 @@ TEST(FeatureServicesPictureTest, AToastAndCoinsInFlightOverTheHomeScreen) {
             std::this_thread::yield();
         }
         ASSERT_TRUE(RagdollPuzzle::IsMainSceneInteractive(host));
+        // No ad in the pictures: the home screen's MREC sits where the toast comes up.
+        host.Container().Resolve<Vesperin::Scripts::Services::FeatureAdsServices>()->RemoveAds();
         host.RunFrames(30);
         auto before = host.Sdl()->ReadPixels();
         before->SavePng(std::filesystem::path(RP_BUILD_DIR) / "home-before-flight.png");
