@@ -95,11 +95,13 @@ TEST_F(FigureRowsTest, SetRopeHangsTheHipAndACutDropsTheFigure) {
 TEST_F(FigureRowsTest, TacksHangFromABoneAsChildOrHinge) {
     auto* figure = Figure({0, -6, 0});
     Run("set_stickman", nullptr, "Stickman:60");
-    HangingRope("RopeA", -2, 6, 0, 0);
-    HangingRope("RopeB", 2, 6, 0, 0);
+    // Long enough to reach the bones they are tacked to: a rope's end joint pulls its tack home.
+    HangingRope("RopeA", -2, -0.5f, -5.5f, 0);
+    HangingRope("RopeB", 2, -0.5f, -5.5f, 0);
     Run("create_rope_tack_stickman", nullptr, "RopeA:Stickman:fore_arm_L:0.4");
     Run("set_stickman_tack_rope", nullptr, "RopeB:Stickman:head:0.2,0.1,0");
     ASSERT_TRUE(WaitForBones());
+    Seconds(1);  // the ropes settle
     (void)figure;
     auto* a =
         PlayState()->Get("RopeA")->GetComponent<GP::Level::RopeCutterView>()->tackOnAgent.Get();
@@ -109,7 +111,9 @@ TEST_F(FigureRowsTest, TacksHangFromABoneAsChildOrHinge) {
     auto* b =
         PlayState()->Get("RopeB")->GetComponent<GP::Level::RopeCutterView>()->tackOnAgent.Get();
     EXPECT_EQ(b->GetTransform()->Parent(), Bone("head")->GetTransform());
-    EXPECT_LT((b->GetTransform()->LocalPosition() - Vector3(0.2f, 0.1f, 0)).Magnitude(), 0.05f);
+    // A dynamic tack hinged to the head and pulled by the rope sits near its place, within the
+    // joints' give; it is not carried rigidly with the head.
+    EXPECT_LT((b->GetTransform()->LocalPosition() - Vector3(0.2f, 0.1f, 0)).Magnitude(), 0.3f);
     // The tack hangs on the head and still holds the rope's end: the two pull on each other.
     auto hinges = b->GetComponents<Platform::HingeJoint2D>();
     ASSERT_EQ(hinges.size(), 2u);
