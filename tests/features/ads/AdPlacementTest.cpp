@@ -7,8 +7,8 @@
 
 #include "features/Vesperin/Scripts/Models/FeatureLevelDataControllerData.h"
 #include "features/Vesperin/Scripts/Models/FeatureSettingControllers.h"
-#include "features/Vesperin/Scripts/Services/FeatureToastController.h"
 #include "features/Vesperin/Scripts/Services/Ads/FeatureAdsServices.h"
+#include "features/Vesperin/Scripts/Services/FeatureToastController.h"
 #include "features/Vesperin/Scripts/Signals/FeatureSignals.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/engine/Application.h"
