@@ -9,6 +9,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "services/Core/AdsServices/AdsSignals.h"
 #include "services/Core/Analytics/IAnalyticServices.h"
+#include "services/ServiceImplementation/AdsServices/AdMob/AdMobPosition.h"
 
 namespace ServiceImplementation::AdsServices::AdMob {
 
@@ -16,26 +17,6 @@ using namespace Core::AdsServices;
 namespace Net = ::Platform::Sdk::Network;
 
 namespace {
-
-Net::AdPosition ToNetwork(BannerAdsPosition position) {
-    switch (BannerAdsPositionExtensions::ToAdMobAdPosition(position)) {
-        case AdMobAdPosition::Top:
-            return Net::AdPosition::Top;
-        case AdMobAdPosition::Bottom:
-            return Net::AdPosition::Bottom;
-        case AdMobAdPosition::TopLeft:
-            return Net::AdPosition::TopLeft;
-        case AdMobAdPosition::TopRight:
-            return Net::AdPosition::TopRight;
-        case AdMobAdPosition::BottomLeft:
-            return Net::AdPosition::BottomLeft;
-        case AdMobAdPosition::BottomRight:
-            return Net::AdPosition::BottomRight;
-        case AdMobAdPosition::Center:
-            return Net::AdPosition::Center;
-    }
-    return Net::AdPosition::Bottom;
-}
 
 long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
@@ -77,12 +58,13 @@ AdInfo AdMobAdService::Info(const Configs::Ads::AdId& id, const char* format) co
 void AdMobAdService::ShowBannerAd(BannerAdsPosition position, int width, int height) {
     const AdInfo info = Info(config.DefaultBannerAdId(), "Banner");
     if (bannerView) {
-        bannerView->SetPosition(ToNetwork(position));
+        bannerView->SetPosition(ToNetworkPosition(position));
         bannerView->Show();
         return;
     }
-    bannerView = sdk_->CreateBannerView(config.DefaultBannerAdId().Id(),
-                                        Net::AdSize{width, height, false}, ToNetwork(position));
+    bannerView =
+        sdk_->CreateBannerView(config.DefaultBannerAdId().Id(), Net::AdSize{width, height, false},
+                               ToNetworkPosition(position));
     auto bus = signalBus;
     bannerView->OnBannerAdLoaded = [bus, info] { bus->Fire(BannerAdLoadedSignal("Banner", info)); };
     bannerView->OnBannerAdLoadFailed = [bus](const Net::AdError& error) {
@@ -257,7 +239,7 @@ void AdMobAdService::LoadCollapsibleBannerAd(bool useNewGuid, BannerAdsPosition 
     if (collapsibleBannerViews.count(position)) return;
     const Net::AdSize size =
         config.IsAdaptiveBannerEnabled() ? Net::AdSize::FullWidthAdaptive() : Net::AdSize::Banner();
-    auto view = sdk_->CreateBannerView(unitId, size, ToNetwork(position));
+    auto view = sdk_->CreateBannerView(unitId, size, ToNetworkPosition(position));
     const AdInfo info = Info(config.CollapsibleBannerAdId(), kCollapsible);
     auto bus = signalBus;
     std::weak_ptr<bool> alive = alive_;

@@ -11,6 +11,7 @@
 #include "platform/core/Errors.h"
 #include "services/Core/AdsServices/AdsSignals.h"
 #include "services/Core/Analytics/IAnalyticServices.h"
+#include "services/ServiceImplementation/AdsServices/AdMob/AdMobPosition.h"
 
 namespace ServiceImplementation::AdsServices::AdMob {
 
@@ -19,26 +20,6 @@ using Tovarin::Scripts::Utilities::LogService::LogLevel;
 namespace Net = ::Platform::Sdk::Network;
 
 namespace {
-
-Net::AdPosition ToNetwork(AdViewPosition position) {
-    switch (AdViewPositionExtensions::ToAdMobAdPosition(position)) {
-        case AdMobAdPosition::Top:
-            return Net::AdPosition::Top;
-        case AdMobAdPosition::Bottom:
-            return Net::AdPosition::Bottom;
-        case AdMobAdPosition::TopLeft:
-            return Net::AdPosition::TopLeft;
-        case AdMobAdPosition::TopRight:
-            return Net::AdPosition::TopRight;
-        case AdMobAdPosition::BottomLeft:
-            return Net::AdPosition::BottomLeft;
-        case AdMobAdPosition::BottomRight:
-            return Net::AdPosition::BottomRight;
-        case AdMobAdPosition::Center:
-            return Net::AdPosition::Center;
-    }
-    return Net::AdPosition::Center;
-}
 
 // Unset ids never count: two placements left empty are not a duplicate.
 bool HasDuplicate(const Configs::Ads::Dictionary_AdPlacement_AdId& ids) {
@@ -248,7 +229,8 @@ void AdMobWrapper::LoadMREC(AdViewPosition position) {
     const auto& ids = ADMobSettings().MRECAdIds();
     auto found = ids.find(position);
     const std::string unitId = found != ids.end() ? found->second.Id() : std::string();
-    auto view = sdk_->CreateBannerView(unitId, Net::AdSize::MediumRectangle(), ToNetwork(position));
+    auto view =
+        sdk_->CreateBannerView(unitId, Net::AdSize::MediumRectangle(), ToNetworkPosition(position));
     std::weak_ptr<bool> alive = alive_;
     std::weak_ptr<Net::BannerView> weakView = view;
     view->OnBannerAdLoaded = [this, alive, weakView, position] {
