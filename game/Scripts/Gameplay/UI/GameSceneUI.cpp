@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenInfoAttribute.h"
+#include "game/Scripts/Gameplay/Skin/SkinPaths.h"
 #include "game/Scripts/Gameplay/UI/LevelAdvance.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -26,18 +27,6 @@ using Vesperin::Scripts::MVP::ButtonStatus;
 using Vesperin::Scripts::MVP::FeatureButtonModel;
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        if (comma > start) parts.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return parts;
-}
 
 Platform::TweenManager* Tweens() {
     auto* app = Platform::Application::Current();
@@ -210,13 +199,13 @@ void GameSceneUIPresenter::FillSkins(GameScreenUIView& view) {
     if (auto* line = view.rewardLine.Get()) line->SetActive(!target.empty());
     if (!skinService_) return;
     if (auto* current = view.currentSkin.Get(); current && gameProgress_) {
-        auto skins = Split(gameProgress_->PlayerCurrentSkin());
+        auto skins = Skin::SplitSkinPaths(gameProgress_->PlayerCurrentSkin());
         skins.push_back("face/face10");
         skinService_->SetupSkins(current, skins);
         skinService_->RemoveSkinByPath(current, "body");
     }
     if (auto* next = view.nextSkin.Get()) {
-        auto skins = Split(target);
+        auto skins = Skin::SplitSkinPaths(target);
         skins.push_back("face/face8");
         skinService_->SetupSkins(next, skins);
         skinService_->RemoveSkinByPath(next, "body");
