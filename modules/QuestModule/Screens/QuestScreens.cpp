@@ -325,51 +325,36 @@ namespace S = QuestModule::Screens;
 namespace P = Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter;
 
 template <class V>
-void AddItemView(Platform::Registry& registry, const char* name, const char* fullName) {
-    registry.Add<V>(name, fullName).template Base<Platform::Component>();
+void AddItemView(Platform::Registry& registry, const std::string& name) {
+    registry.Add<V>(name, "QuestModule.Screens." + name).template Base<Platform::Component>();
 }
 template <class V>
-void AddPopupView(Platform::Registry& registry, const char* name, const char* fullName) {
-    auto view = registry.Add<V>(name, fullName);
+void AddPopupView(Platform::Registry& registry, const std::string& name) {
+    auto view = registry.Add<V>(name, "QuestModule.Screens." + name);
     view.template Base<Platform::Component>();
     Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::View::BaseView::RegisterFields(view);
 }
+
+struct ViewEntry {
+    const char* name;
+    void (*add)(Platform::Registry&, const std::string&);
+};
+// The quest screens' views: components that declare no fields beyond the popup base's.
+constexpr ViewEntry kViews[] = {
+    {"NotificationBagItemView", &AddItemView<S::NotificationBagItemView>},
+    {"QuestItemView", &AddItemView<S::QuestItemView>},
+    {"QuestManagerItemView", &AddItemView<S::QuestManagerItemView>},
+    {"QuestRewardItemView", &AddItemView<S::QuestRewardItemView>},
+    {"QuestClaimRewardItemView", &AddItemView<S::QuestClaimRewardItemView>},
+    {"AskNewQuestItemView", &AddItemView<S::AskNewQuestItemView>},
+    {"QuestListItemView", &AddItemView<S::QuestListItemView>},
+    {"QuestRewardPopupView", &AddPopupView<S::QuestRewardPopupView>},
+    {"QuestClaimRewardPopupView", &AddPopupView<S::QuestClaimRewardPopupView>},
+};
 }  // namespace
 
-RP_REGISTRATION(Modules, NotificationBagItemView) {
-    AddItemView<S::NotificationBagItemView>(registry, "NotificationBagItemView",
-                                            "QuestModule.Screens.NotificationBagItemView");
-}
-RP_REGISTRATION(Modules, QuestItemView) {
-    AddItemView<S::QuestItemView>(registry, "QuestItemView", "QuestModule.Screens.QuestItemView");
-}
-RP_REGISTRATION(Modules, QuestManagerItemView) {
-    AddItemView<S::QuestManagerItemView>(registry, "QuestManagerItemView",
-                                         "QuestModule.Screens.QuestManagerItemView");
-}
-RP_REGISTRATION(Modules, QuestRewardItemView) {
-    AddItemView<S::QuestRewardItemView>(registry, "QuestRewardItemView",
-                                        "QuestModule.Screens.QuestRewardItemView");
-}
-RP_REGISTRATION(Modules, QuestClaimRewardItemView) {
-    AddItemView<S::QuestClaimRewardItemView>(registry, "QuestClaimRewardItemView",
-                                             "QuestModule.Screens.QuestClaimRewardItemView");
-}
-RP_REGISTRATION(Modules, AskNewQuestItemView) {
-    AddItemView<S::AskNewQuestItemView>(registry, "AskNewQuestItemView",
-                                        "QuestModule.Screens.AskNewQuestItemView");
-}
-RP_REGISTRATION(Modules, QuestListItemView) {
-    registry.Add<S::QuestListItemView>("QuestListItemView", "QuestModule.Screens.QuestListItemView")
-        .Base<Platform::Component>();
-}
-RP_REGISTRATION(Modules, QuestRewardPopupView) {
-    AddPopupView<S::QuestRewardPopupView>(registry, "QuestRewardPopupView",
-                                          "QuestModule.Screens.QuestRewardPopupView");
-}
-RP_REGISTRATION(Modules, QuestClaimRewardPopupView) {
-    AddPopupView<S::QuestClaimRewardPopupView>(registry, "QuestClaimRewardPopupView",
-                                               "QuestModule.Screens.QuestClaimRewardPopupView");
+RP_REGISTRATION(Modules, QuestScreenViews) {
+    for (const ViewEntry& entry : kViews) entry.add(registry, entry.name);
 }
 RP_REGISTRATION(Modules, QuestRewardPopupPresenter) {
     registry
