@@ -16,24 +16,12 @@ AppsflyerTracker::AppsflyerTracker(
     std::shared_ptr<Platform::SignalBus> signalBus, std::shared_ptr<AnalyticConfig> config,
     std::shared_ptr<AnalyticsEventCustomizationConfig> customization,
     std::shared_ptr<Platform::Sdk::AttributionSink> sink)
-    : BaseTracker(std::move(signalBus), std::move(config)),
+    : CustomizedTracker(std::move(signalBus), std::move(config), std::move(customization)),
       logService_(std::move(logService)),
-      customization_(customization ? std::move(customization)
-                                   : std::make_shared<AnalyticsEventCustomizationConfig>()),
       sink_(std::move(sink)) {
     Begin();
-    if (customization_->CustomEventKeys.empty() && logService_)
+    if (Customization().CustomEventKeys.empty() && logService_)
         logService_->Error("CustomEventKeys is empty, please Init in your ProjectInstaller");
-}
-
-const std::unordered_set<std::type_index>* AppsflyerTracker::IgnoreEvents() const {
-    return &customization_->IgnoreEvents;
-}
-const std::unordered_set<std::string>* AppsflyerTracker::IncludeEvents() const {
-    return &customization_->IncludeEvents;
-}
-const Platform::OrderedMap<std::string, std::string>* AppsflyerTracker::CustomEventKeys() const {
-    return &customization_->CustomEventKeys;
 }
 
 std::optional<EventDelegates> AppsflyerTracker::CustomEventDelegates() {

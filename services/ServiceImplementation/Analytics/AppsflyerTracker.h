@@ -21,7 +21,7 @@
 
 #include "framework/Scripts/Utilities/LogService/ILogService.h"
 #include "platform/sdk/AnalyticsSinks.h"
-#include "services/Core/Analytics/BaseTracker.h"
+#include "services/ServiceImplementation/Analytics/CustomizedTracker.h"
 
 namespace Platform {
 class Registry;
@@ -29,7 +29,7 @@ class Registry;
 
 namespace ServiceImplementation::Analytics {
 
-class AppsflyerTracker : public Core::Analytics::BaseTracker {
+class AppsflyerTracker : public CustomizedTracker {
 public:
     AppsflyerTracker(
         std::shared_ptr<Tovarin::Scripts::Utilities::LogService::ILogService> logService,
@@ -38,9 +38,6 @@ public:
         std::shared_ptr<Core::Analytics::AnalyticsEventCustomizationConfig> customization,
         std::shared_ptr<Platform::Sdk::AttributionSink> sink);
 
-    const std::unordered_set<std::type_index>* IgnoreEvents() const override;
-    const std::unordered_set<std::string>* IncludeEvents() const override;
-    const Platform::OrderedMap<std::string, std::string>* CustomEventKeys() const override;
     std::optional<Core::Analytics::EventDelegates> CustomEventDelegates() override;
 
     static std::string ToText(const Core::Analytics::EventValue& value);
@@ -62,7 +59,6 @@ private:
         const Core::Analytics::EventProperties& values);
 
     std::shared_ptr<Tovarin::Scripts::Utilities::LogService::ILogService> logService_;
-    std::shared_ptr<Core::Analytics::AnalyticsEventCustomizationConfig> customization_;
     std::shared_ptr<Platform::Sdk::AttributionSink> sink_;
 };
 

@@ -79,25 +79,12 @@ FirebaseAnalyticTracker::FirebaseAnalyticTracker(
     std::shared_ptr<AnalyticConfig> config,
     std::shared_ptr<AnalyticsEventCustomizationConfig> customization,
     std::shared_ptr<Platform::Sdk::AnalyticsSink> sink)
-    : BaseTracker(std::move(signalBus), std::move(config)),
+    : CustomizedTracker(std::move(signalBus), std::move(config), std::move(customization)),
       remoteConfig_(std::move(remoteConfig)),
       logService_(std::move(logService)),
-      customization_(customization ? std::move(customization)
-                                   : std::make_shared<AnalyticsEventCustomizationConfig>()),
       sink_(std::move(sink)),
       self_(std::make_shared<FirebaseAnalyticTracker*>(this)) {
     Begin();
-}
-
-const std::unordered_set<std::type_index>* FirebaseAnalyticTracker::IgnoreEvents() const {
-    return &customization_->IgnoreEvents;
-}
-const std::unordered_set<std::string>* FirebaseAnalyticTracker::IncludeEvents() const {
-    return &customization_->IncludeEvents;
-}
-const Platform::OrderedMap<std::string, std::string>* FirebaseAnalyticTracker::CustomEventKeys()
-    const {
-    return &customization_->CustomEventKeys;
 }
 
 void FirebaseAnalyticTracker::TrackerSetup() {

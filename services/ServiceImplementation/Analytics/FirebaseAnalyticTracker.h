@@ -18,7 +18,7 @@
 
 #include "framework/Scripts/Utilities/LogService/ILogService.h"
 #include "platform/sdk/AnalyticsSinks.h"
-#include "services/Core/Analytics/BaseTracker.h"
+#include "services/ServiceImplementation/Analytics/CustomizedTracker.h"
 #include "services/ServiceImplementation/FireBaseRemoteConfig/IRemoteConfig.h"
 
 namespace Platform {
@@ -35,7 +35,7 @@ struct FirebaseExtension {
     static std::string ToJsonText(const Core::Analytics::EventValue& value);
 };
 
-class FirebaseAnalyticTracker : public Core::Analytics::BaseTracker {
+class FirebaseAnalyticTracker : public CustomizedTracker {
 public:
     FirebaseAnalyticTracker(
         std::shared_ptr<Platform::SignalBus> signalBus,
@@ -44,10 +44,6 @@ public:
         std::shared_ptr<Core::Analytics::AnalyticConfig> analyticConfig,
         std::shared_ptr<Core::Analytics::AnalyticsEventCustomizationConfig> customization,
         std::shared_ptr<Platform::Sdk::AnalyticsSink> sink);
-
-    const std::unordered_set<std::type_index>* IgnoreEvents() const override;
-    const std::unordered_set<std::string>* IncludeEvents() const override;
-    const Platform::OrderedMap<std::string, std::string>* CustomEventKeys() const override;
 
     // Logs the first broken rule and answers false.
     bool CheckConventions(const Core::Analytics::EventProperties& parameters) const;
@@ -67,7 +63,6 @@ private:
 
     std::shared_ptr<FireBaseRemoteConfig::IRemoteConfig> remoteConfig_;
     std::shared_ptr<Tovarin::Scripts::Utilities::LogService::ILogService> logService_;
-    std::shared_ptr<Core::Analytics::AnalyticsEventCustomizationConfig> customization_;
     std::shared_ptr<Platform::Sdk::AnalyticsSink> sink_;
     // Held steps reach the tracker through this, so one that runs after the tracker is gone
     // does nothing.
