@@ -27,13 +27,6 @@ public:
                       Platform::Object* playerData) override;
 };
 
-class CustomAnimationTrack : public Platform::TimelineTrack {
-public:
-    std::unique_ptr<Platform::TimelineBehaviour> CreateTrackMixer(Platform::TimelinePlayer&,
-                                                                  Platform::GameObject*,
-                                                                  Platform::Object*) override {
-        return std::make_unique<CustomAnimationMixerBehaviour>();
-    }
-};
+class CustomAnimationTrack : public TrackWithMixer<CustomAnimationMixerBehaviour> {};
 
 }  // namespace Tovarin::Scripts::Utilities::TimelineUtils::CustomTimeline

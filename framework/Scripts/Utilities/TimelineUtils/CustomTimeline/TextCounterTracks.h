@@ -32,14 +32,7 @@ public:
 
 class UITextCounterClip : public TemplateClip<UITextCounterBehaviour> {};
 class UITextCounterMixerBehaviour : public Platform::TimelineBehaviour {};
-class UITextCounterTrack : public Platform::TimelineTrack {
-public:
-    std::unique_ptr<Platform::TimelineBehaviour> CreateTrackMixer(Platform::TimelinePlayer&,
-                                                                  Platform::GameObject*,
-                                                                  Platform::Object*) override {
-        return std::make_unique<UITextCounterMixerBehaviour>();
-    }
-};
+class UITextCounterTrack : public TrackWithMixer<UITextCounterMixerBehaviour> {};
 
 class TextCounterBehaviour : public Platform::TimelineBehaviour {
 public:
@@ -55,13 +48,6 @@ public:
 
 class TextCounterClip : public TemplateClip<TextCounterBehaviour> {};
 class TextCounterMixerBehaviour : public Platform::TimelineBehaviour {};
-class TextCounterTrack : public Platform::TimelineTrack {
-public:
-    std::unique_ptr<Platform::TimelineBehaviour> CreateTrackMixer(Platform::TimelinePlayer&,
-                                                                  Platform::GameObject*,
-                                                                  Platform::Object*) override {
-        return std::make_unique<TextCounterMixerBehaviour>();
-    }
-};
+class TextCounterTrack : public TrackWithMixer<TextCounterMixerBehaviour> {};
 
 }  // namespace Tovarin::Scripts::Utilities::TimelineUtils::CustomTimeline

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the framework's track kinds: the curve choice, the counter formats, the
-// registration of a track kind's fields and the clip that copies a template behaviour.
+// registration of a track kind's fields, the clip that copies a template behaviour and the track
+// with a fixed mixer.
 //
 // FormatValue(format, value): composite formatting of one argument, "{0}" or "{0:spec}", with
 // "{{" and "}}" for braces. Specs: Fn / Nn (fixed, N with thousands separators; n defaults to
@@ -33,6 +34,17 @@ public:
         return std::make_unique<TBehaviour>(template_);
     }
     TBehaviour template_;
+};
+
+// A track whose mixer is a fresh TMixer.
+template <class TMixer>
+class TrackWithMixer : public Platform::TimelineTrack {
+public:
+    std::unique_ptr<Platform::TimelineBehaviour> CreateTrackMixer(Platform::TimelinePlayer&,
+                                                                  Platform::GameObject*,
+                                                                  Platform::Object*) override {
+        return std::make_unique<TMixer>();
+    }
 };
 
 template <class TTrack>

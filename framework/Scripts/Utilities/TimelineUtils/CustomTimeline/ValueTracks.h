@@ -11,16 +11,6 @@
 
 namespace Tovarin::Scripts::Utilities::TimelineUtils::CustomTimeline {
 
-template <class TMixer>
-class TrackWithMixer : public Platform::TimelineTrack {
-public:
-    std::unique_ptr<Platform::TimelineBehaviour> CreateTrackMixer(Platform::TimelinePlayer&,
-                                                                  Platform::GameObject*,
-                                                                  Platform::Object*) override {
-        return std::make_unique<TMixer>();
-    }
-};
-
 class SliderBehaviour : public Platform::TimelineBehaviour {
 public:
     void ProcessFrame(Platform::TimelinePlayable& playable, const Platform::TimelineFrameInfo& info,
