@@ -119,29 +119,20 @@ void TweenManager::KillNode(TweenNode& node, bool complete) {
 }
 
 int TweenManager::KillAll(bool complete) {
-    std::vector<std::shared_ptr<TweenNode>> snapshot;
-    for (auto& n : roots_)
-        if (!n->killed && !n->parent) snapshot.push_back(n);
-    const bool outer = !updating_;
-    updating_ = true;
-    int killed = 0;
-    for (auto& n : snapshot) {
-        if (n->killed) continue;
-        KillNode(*n, complete);
-        ++killed;
-    }
-    if (outer) {
-        updating_ = false;
-        Compact();
-    }
-    return killed;
+    return KillRoots([](const TweenDetail::TweenNode&) { return true; }, complete);
 }
 
 int TweenManager::KillTarget(std::uint64_t key, bool complete) {
     if (key == 0) return 0;
+    return KillRoots([key](const TweenDetail::TweenNode& n) { return n.target.key == key; },
+                     complete);
+}
+
+int TweenManager::KillRoots(const std::function<bool(const TweenDetail::TweenNode&)>& which,
+                            bool complete) {
     std::vector<std::shared_ptr<TweenNode>> snapshot;
     for (auto& n : roots_)
-        if (!n->killed && !n->parent && n->target.key == key) snapshot.push_back(n);
+        if (!n->killed && !n->parent && which(*n)) snapshot.push_back(n);
     const bool outer = !updating_;
     updating_ = true;
     int killed = 0;

@@ -94,6 +94,9 @@ public:
 private:
     Tween Add(std::shared_ptr<TweenDetail::TweenNode> node);
     void Compact();
+    // Kills the live top-level tweens `which` picks (a snapshot: tweens their callbacks create
+    // survive); returns how many.
+    int KillRoots(const std::function<bool(const TweenDetail::TweenNode&)>& which, bool complete);
     void MarkKilled(TweenDetail::TweenNode& node);
 
     std::vector<std::shared_ptr<TweenDetail::TweenNode>> roots_;
