@@ -123,7 +123,9 @@ std::optional<CommandLine> ParseCommandLine(std::span<const char* const> args, s
 const char* Usage() {
     return "usage: ragdoll-puzzle [options]\n"
            "  --headless        no window: a fixed 60 Hz virtual clock, 60 frames unless --frames\n"
-           "  --frames N        stop after N frames (default: until the window closes)\n"
+           "  --frames N        stop after N frames (default: until the window closes); with\n"
+           "                    --level, N frames after the level is ready (default 600, with\n"
+           "                    --replay the solution's limit), or at the kill\n"
            "  --png FILE        headless: draw off-screen and save the last frame as a PNG\n"
            "  --data-dir DIR    saved data folder (default $XDG_DATA_HOME/ragdoll-puzzle)\n"
            "  --content DIR     content folder (default: the content folder beside the\n"

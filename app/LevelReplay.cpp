@@ -438,7 +438,7 @@ LevelRun::LevelRun(Platform::EngineHost& host, const Solution* solution, long fr
     if (solution)
         s.feeder = std::make_unique<Feeder>(
             *solution, *container->Resolve<Game::Scripts::Gameplay::GamePlayDataState>());
-    s.limit = solution ? solution->killBy : frames;
+    s.limit = frames;
 }
 
 LevelRun::~LevelRun() {

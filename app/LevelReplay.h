@@ -100,9 +100,9 @@ void OpenLevel(Platform::EngineHost& host, int level);
 
 // Starts the program and waits for the main scene; then seeds the generator with the level
 // number, makes it the current level and loads the gameplay scene, and plays until the kill, or
-// `frames` frames after the ready frame (a solution's own limit when one is given). A kill before
-// the level is ready is no kill (started stays false). The host must be
-// installed (InstallProgram), not started.
+// `frames` frames after the ready frame (with a solution, usually its own limit `killBy`). A kill
+// before the level is ready is no kill (started stays false). The host must be installed
+// (InstallProgram), not started.
 LevelPlayResult PlayLevel(Platform::EngineHost& host, int level, const Solution* solution,
                           long frames, const LevelFrameHook& afterFrame = {});
 // The same play of the gameplay scene that is active, however it was opened: from its ready
@@ -112,7 +112,7 @@ LevelPlayResult PlayActiveLevel(Platform::EngineHost& host, const Solution* solu
 
 // The same play a frame at a time (benchmarks and soak runs): the constructor waits for the ready
 // frame of the active gameplay scene; Step plays the next frame, or returns false once the play
-// is over (the kill, or the limit reached). The play keeps content in lockstep while it lives.
+// is over (the kill, or `frames` frames played). The play keeps content in lockstep while it lives.
 class LevelRun {
 public:
     LevelRun(Platform::EngineHost& host, const Solution* solution, long frames);

@@ -78,8 +78,8 @@ private:
 };
 
 // --level: the level straight from the gameplay scene, with a solution (--replay) or with no
-// input. Exit 0 when the solution kills by its limit, or when the figure survives no input; with
-// --pictures also only when both pictures pass.
+// input, up to the kill or frame --frames. Exit 0 when the solution kills by its limit, or when
+// the figure survives no input; with --pictures also only when both pictures pass.
 int PlayLevel(GameHost& host, const RagdollPuzzle::CommandLine& opt) {
     RagdollPuzzle::Solution solution;
     const bool replay = !opt.replay.empty();
@@ -87,7 +87,9 @@ int PlayLevel(GameHost& host, const RagdollPuzzle::CommandLine& opt) {
     std::unique_ptr<LevelPictures> pictures;
     try {
         if (replay) solution = RagdollPuzzle::LoadSolution(opt.replay);
-        long frames = opt.frames < 0 ? 600 : opt.frames;
+        // --frames stops the play at that frame, a solution's play too (a picture at a given
+        // frame); without it a solution plays to its own limit.
+        const long frames = opt.frames >= 0 ? opt.frames : replay ? solution.killBy : 600;
         RagdollPuzzle::LevelFrameHook hook;
         if (!opt.pictures.empty()) {
             pictures = std::make_unique<LevelPictures>(host, opt, solution);
@@ -109,7 +111,8 @@ int PlayLevel(GameHost& host, const RagdollPuzzle::CommandLine& opt) {
                     result.killFrame, result.setUpFrames);
     else
         std::printf("level %d: not killed by frame %ld\n", opt.level, result.frameReached);
-    if (result.started) pass = replay ? result.killed : !result.killed;
+    if (result.started)
+        pass = replay ? result.killed && result.killFrame <= solution.killBy : !result.killed;
     if (pictures && !pictures->Pass()) {
         if (result.killed) std::printf("level %d: the pictures failed\n", opt.level);
         pass = false;

@@ -212,7 +212,7 @@ TEST_F(PlayerRoadTest, FromTheStartThroughLevelOneToTheNextLevelAndAStartAgainRe
     ASSERT_TRUE(RunUntil([&] { return !fade->IsRunning(); }));
 
     auto solution = RagdollPuzzle::LoadSolution(content / "Solutions/level01.json");
-    auto played = RagdollPuzzle::PlayActiveLevel(*host, &solution, 0);
+    auto played = RagdollPuzzle::PlayActiveLevel(*host, &solution, solution.killBy);
     ASSERT_TRUE(played.started);
     ASSERT_TRUE(played.killed) << "not killed by frame " << played.frameReached;
     ASSERT_TRUE(RunUntil([&] { return InState<GS::WinState>(); }));
