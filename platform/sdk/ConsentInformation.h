@@ -7,6 +7,12 @@
 // form stays up (ConsentFormView draws it over the current screen) until one of its two buttons
 // is tapped (Answer). The outcome is handed to the ad network, which records it on every later
 // request.
+//
+// Given an answer file, the user's answer is kept there as a real consent service keeps it
+// ({"answer": "granted"} or "denied"): a later launch starts with it and shows no form. A file
+// that cannot be read is reported on the engine console and counts as no answer; Reset removes
+// it.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,7 +47,7 @@ public:
     using Done = std::function<void(const std::optional<FormError>&)>;
 
     ConsentInformation(std::shared_ptr<AdNetwork> network, ConsentScenario scenario = {},
-                       bool scriptedAnswer = true);
+                       bool scriptedAnswer = true, std::filesystem::path answerFile = {});
 
     void Update(const ConsentRequestParameters& parameters, Done done);
     void LoadAndShowConsentFormIfRequired(Done done);
@@ -60,10 +66,13 @@ public:
 
 private:
     void SetOutcome(ConsentOutcome outcome);
+    void LoadAnswer();
+    void SaveAnswer() const;
 
     std::shared_ptr<AdNetwork> network_;
     ConsentScenario scenario_;
     bool scriptedAnswer_;
+    std::filesystem::path answerFile_;
     bool updated_ = false;
     std::optional<ConsentRequestParameters> parameters_;
     Done formDone_;

@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "platform/core/Errors.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/MemoryKeyValueStore.h"
 
 namespace Platform {
 namespace {
@@ -54,6 +56,13 @@ void UserDataFolder::ClearOverride() {
 
 bool UserDataFolder::HasOverride() {
     return Override().has_value();
+}
+
+std::filesystem::path UserDataFolder::StateFile(const std::string& name) {
+    auto store = KeyValueStore::CurrentShared();
+    const bool inMemory = dynamic_cast<MemoryKeyValueStore*>(store.get()) != nullptr;
+    if (inMemory && !HasOverride()) return {};
+    return Path() / name;
 }
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 // sets an override from its --data-dir argument before anything opens a file there.
 // Main thread; set the override at start-up, before other code reads Path().
 #include <filesystem>
+#include <string>
 
 namespace Platform {
 
@@ -20,6 +21,10 @@ public:
     static void ClearOverride();
     // True while an override is set (the program's --data-dir, a test's own folder).
     static bool HasOverride();
+
+    // The file `name` in the folder, where a stand-in keeps its own state; empty (keep nothing)
+    // while the run keeps its data in memory with no folder of its own, as a test does.
+    static std::filesystem::path StateFile(const std::string& name);
 };
 
 }  // namespace Platform

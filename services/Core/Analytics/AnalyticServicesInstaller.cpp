@@ -11,8 +11,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/sdk/AnalyticsSinks.h"
-#include "platform/storage/KeyValueStore.h"
-#include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/storage/UserDataFolder.h"
 #include "services/Core/Analytics/AnalyticServices.h"
 #include "services/Core/Analytics/BaseTracker.h"
@@ -22,13 +20,6 @@
 namespace Core::Analytics {
 
 namespace {
-
-std::filesystem::path SinkFile(const char* name) {
-    auto store = Platform::KeyValueStore::CurrentShared();
-    bool inMemory = dynamic_cast<Platform::MemoryKeyValueStore*>(store.get()) != nullptr;
-    if (inMemory && !Platform::UserDataFolder::HasOverride()) return {};
-    return Platform::UserDataFolder::Path() / name;
-}
 
 // The object owns the component; the container only refers to it.
 template <class C>
@@ -70,12 +61,14 @@ void AnalyticServicesInstaller::Install(Platform::DiContainer& container) {
 
     container.Bind<Platform::Sdk::AnalyticsSink>()
         .FromMethod([] {
-            return std::make_shared<Platform::Sdk::AnalyticsSink>(SinkFile(AnalyticsFileName));
+            return std::make_shared<Platform::Sdk::AnalyticsSink>(
+                Platform::UserDataFolder::StateFile(AnalyticsFileName));
         })
         .AsCached();
     container.Bind<Platform::Sdk::AttributionSink>()
         .FromMethod([] {
-            return std::make_shared<Platform::Sdk::AttributionSink>(SinkFile(AttributionFileName));
+            return std::make_shared<Platform::Sdk::AttributionSink>(
+                Platform::UserDataFolder::StateFile(AttributionFileName));
         })
         .AsCached();
     Tovarin::Scripts::Utilities::Extension::ContainerBindingUtils::BindAllTypeDriveFrom<

@@ -16,6 +16,7 @@
 #include "platform/sdk/ConsentInformation.h"
 #include "platform/sdk/MediationAds.h"
 #include "platform/sdk/NetworkAds.h"
+#include "platform/storage/UserDataFolder.h"
 #include "services/Core/AdsServices/AdsSignals.h"
 #include "services/Core/AdsServices/IAdServices.h"
 #include "services/ServiceImplementation/AdsServices/AdMob/AdMobAdService.h"
@@ -104,8 +105,10 @@ void AdServiceInstaller::InstallStandIns(Platform::DiContainer& container) {
         return scheduler ? scheduler->GetClocks().UnscaledTime() : 0.0;
     });
     BindInstance(container, network);
+    // The user's answer is kept in the data folder, so a later launch asks no more.
     auto consent = std::make_shared<Sdk::Consent::ConsentInformation>(
-        network, Sdk::Consent::ConsentScenario{}, Headless());
+        network, Sdk::Consent::ConsentScenario{}, Headless(),
+        Platform::UserDataFolder::StateFile(kConsentFileName));
     container.Bind<Sdk::Consent::ConsentInformation>().FromInstance(consent);
     container.BindInterfacesTo<AdNetworkDriver>()
         .FromInstance(std::make_shared<AdNetworkDriver>(network, consent))

@@ -8,7 +8,8 @@
 //
 // The SDK stand-ins come first: the simulated network (driven once a frame, before the other
 // ticks; headless its scripted viewer ends each ad) with the mediation bridge, the network SDK
-// and the consent SDK over it. A container that already holds a network (a test's) keeps it.
+// and the consent SDK over it, which keeps the user's answer in the data folder's
+// "consent.json". A container that already holds a network (a test's) keeps it.
 namespace Platform {
 class DiContainer;
 }
@@ -16,6 +17,7 @@ class DiContainer;
 namespace ServiceImplementation::AdsServices {
 
 struct AdServiceInstaller {
+    static constexpr const char* kConsentFileName = "consent.json";
     static void Install(Platform::DiContainer& container);
     // Only the stand-ins (the first step of Install).
     static void InstallStandIns(Platform::DiContainer& container);
