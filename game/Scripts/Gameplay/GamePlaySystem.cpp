@@ -147,12 +147,10 @@ Platform::Task<> GamePlaySystem::SetUpGame() {
 }
 
 void GamePlaySystem::GiveUp(const std::string& why) {
-    const std::string text =
-        "[GamePlaySystem] Cannot set up " + why + "; back to " + GameConstants::Main;
-    if (logService_)
-        logService_->Error(text);
-    else
-        Platform::Console::Error(text);
+    // Broken content is the maker's to see on every device: the engine console, which no log
+    // service silences (a player's device has a silent one).
+    Platform::Console::Error("[GamePlaySystem] Cannot set up " + why + "; back to " +
+                             GameConstants::Main);
     if (sceneDirector_) {
         auto load = sceneDirector_->LoadSingleSceneAsync(GameConstants::Main);
         load.Forget();

@@ -14,11 +14,12 @@
 // leniently; a StartDelay that is not a number is 0; a row always runs in a later pass than the
 // set-up); fire LoadGameCompleteSignal; set the UI camera's orthographic size to 10.8. A level that
 // cannot be set up (id not a number, missing from the table, a prefab that does not load) is logged
-// with its id, LoadGameCompleteSignal is not fired, and the game goes back to "1.MainScene". On the
-// kill the win rows run at once, in row order, sources resolved then. The current screen decides
-// IsGamePause (set unless the head-up display is on top); when the win popup comes on top the level
-// object is deactivated. Dispose stops the starter timers and removes the subscriptions. Main
-// thread only.
+// on the engine console with its id and the cause (for a prefab: its file, object, component,
+// field and why), LoadGameCompleteSignal is not fired, and the game goes back to "1.MainScene". On
+// the kill the win rows run at once, in row order, sources resolved then. The current screen
+// decides IsGamePause (set unless the head-up display is on top); when the win popup comes on top
+// the level object is deactivated. Dispose stops the starter timers and removes the subscriptions.
+// Main thread only.
 #include <memory>
 #include <string>
 

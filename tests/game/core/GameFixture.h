@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameplayStage.h"
+#include "features/Vesperin/Scripts/Debug/FeatureDummyLog.h"
 #include "framework/Scripts/AssetLibrary/GameAssets.h"
 #include "framework/Scripts/Installer/FrameworkSetup.h"
 #include "framework/Scripts/UIModule/ScreenFlow/Managers/IScreenManager.h"
@@ -147,9 +148,14 @@ protected:
         options.classLists.push_back([this](Platform::Registry& reg) { RegisterExtra(reg); });
         options.installers.push_back([this](Platform::DiContainer& c) {
             c.Bind<Platform::SignalBus>().FromInstance(bus);
-            c.Bind<Tovarin::Scripts::Utilities::LogService::ILogService,
-                   Tovarin::Scripts::Utilities::LogService::LogService>()
-                .AsSingle();
+            if (silentLog)
+                c.Bind<Tovarin::Scripts::Utilities::LogService::ILogService,
+                       Vesperin::Scripts::Debug::FeatureDummyLog>()
+                    .AsSingle();
+            else
+                c.Bind<Tovarin::Scripts::Utilities::LogService::ILogService,
+                       Tovarin::Scripts::Utilities::LogService::LogService>()
+                    .AsSingle();
             c.Bind<Tovarin::Scripts::AssetLibrary::IGameAssets>().FromInstance(assets);
             Tovarin::Scripts::UIModule::ScreenFlow::Managers::ScreenFlowInstaller::Install(c);
             c.Bind<G::Blueprints::LevelBlueprint>().FromInstance(levels);
@@ -219,6 +225,8 @@ protected:
     }
 
     Platform::ConsoleCapture console;
+    // Set before SetUp: the log service of a player's device, which writes nothing.
+    bool silentLog = false;
     std::unique_ptr<Platform::EngineHost> host;
     Platform::Application* app = nullptr;
     Platform::ProjectContext* project = nullptr;

@@ -40,6 +40,7 @@ const char* kLevels =
     ",,,,,0.2,,,s5,Ball,record,after-boom,,,,,,,,\n"
     "2,icons/l2,2,levels/missing,,,,,,,,,,,,,,,,\n"
     "3,icons/l3,3,levels/broken_level,,,,,,,,,,,,,,,,\n"
+    "4,icons/l4,4,levels/bad_field_level,,,,,,,,,,,,,,,,\n"
     "x,icons/lx,4,levels/test_level,,,,,,,,,,,,,,,,\n";
 
 class LevelRunnerTest : public GameFixture {
@@ -189,32 +190,47 @@ TEST_F(LevelRunnerTest, ALevelThatCannotBeSetUpIsLoggedAndTheGameGoesBackToTheMa
         std::string id;
         std::string fragment;
     };
-    for (const Case& c : {Case{"x", "'x' is not a number"}, Case{"7", "level 7 is not in"},
-                          Case{"2", "level 2: its prefab 'levels/missing'"},
-                          Case{"3", "level 3: its prefab 'levels/broken_level'"}}) {
-        SCOPED_TRACE(c.id);
-        TearDown();
-        SetUp();
-        size_t causes = ConsoleLines(Platform::ConsoleLevel::Error, c.fragment);
-        size_t backs = ConsoleLines(Platform::ConsoleLevel::Error, "back to 1.MainScene");
-        LoadLevels(kLevels);
-        std::vector<std::string> targets;
-        bus->Subscribe<Tovarin::Scripts::UIModule::ScreenFlow::Signals::StartLoadingNewSceneSignal>(
-            [&](const auto& s) {
-                for (auto& t : s.TargetScreenName) targets.push_back(t);
-            });
-        bool completed = false;
-        LoadGameplay(c.id);
-        SceneBus().Subscribe<G::Signal::LoadGameCompleteSignal>(
-            [&](const G::Signal::LoadGameCompleteSignal&) { completed = true; });
-        ASSERT_TRUE(RunUntil([&] {
-            auto* active = app->Scenes().GetActiveScene();
-            return active && active->Name() == "1.MainScene";
-        }));
-        EXPECT_FALSE(completed);
-        EXPECT_THAT(targets, ElementsAre("1.MainScene"));
-        EXPECT_EQ(ConsoleLines(Platform::ConsoleLevel::Error, c.fragment), causes + 1);
-        EXPECT_EQ(ConsoleLines(Platform::ConsoleLevel::Error, "back to 1.MainScene"), backs + 1);
+    // A refused field is named with its prefab file, object, component and the reason.
+    const std::string badField =
+        "level 4: its prefab 'levels/bad_field_level' did not load: Cannot use "
+        "'levels/bad_field_level' as GameObject: " +
+        (Root() / "levels/bad_field_level.json").string() +
+        ": object 'BadField/Ground': field 'sortingOrder' of component 'SpriteRenderer': Field "
+        "'sortingOrder' of Platform.SpriteRenderer: expected an integer in range, got string "
+        "\"one\"";
+    // The cause reaches the engine console on a player's device too, whose log writes nothing.
+    for (bool silent : {false, true}) {
+        for (const Case& c :
+             {Case{"x", "'x' is not a number"}, Case{"7", "level 7 is not in"},
+              Case{"2", "level 2: its prefab 'levels/missing'"},
+              Case{"3", "level 3: its prefab 'levels/broken_level'"}, Case{"4", badField}}) {
+            SCOPED_TRACE(c.id + (silent ? " (silent log)" : ""));
+            TearDown();
+            silentLog = silent;
+            SetUp();
+            size_t causes = ConsoleLines(Platform::ConsoleLevel::Error, c.fragment);
+            size_t backs = ConsoleLines(Platform::ConsoleLevel::Error, "back to 1.MainScene");
+            LoadLevels(kLevels);
+            std::vector<std::string> targets;
+            bus->Subscribe<
+                Tovarin::Scripts::UIModule::ScreenFlow::Signals::StartLoadingNewSceneSignal>(
+                [&](const auto& s) {
+                    for (auto& t : s.TargetScreenName) targets.push_back(t);
+                });
+            bool completed = false;
+            LoadGameplay(c.id);
+            SceneBus().Subscribe<G::Signal::LoadGameCompleteSignal>(
+                [&](const G::Signal::LoadGameCompleteSignal&) { completed = true; });
+            ASSERT_TRUE(RunUntil([&] {
+                auto* active = app->Scenes().GetActiveScene();
+                return active && active->Name() == "1.MainScene";
+            }));
+            EXPECT_FALSE(completed);
+            EXPECT_THAT(targets, ElementsAre("1.MainScene"));
+            EXPECT_EQ(ConsoleLines(Platform::ConsoleLevel::Error, c.fragment), causes + 1);
+            EXPECT_EQ(ConsoleLines(Platform::ConsoleLevel::Error, "back to 1.MainScene"),
+                      backs + 1);
+        }
     }
 }
 
