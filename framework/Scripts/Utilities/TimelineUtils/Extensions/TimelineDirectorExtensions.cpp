@@ -33,6 +33,21 @@ bool IsSet(double value) {
     return std::abs(value - -1.0) > 0.001;
 }
 
+// Edits the template of the first clip of the named track (when it is a TClip), then rebuilds a
+// built graph so the edit shows.
+template <class TTrack, class TClip, class Edit>
+void EditFirstClip(Platform::TimelinePlayer& director, const std::string& trackName, Edit edit) {
+    auto* track = TimelineDirectorExtensions::GetOutputTrack<TTrack>(director, trackName);
+    if (!track) {
+        Console::Error("Can not get output track " + trackName);
+        return;
+    }
+    if (track->GetClips().empty() || !track->GetClips().front()) return;
+    if (auto* clip = dynamic_cast<TClip*>(track->GetClips().front()->asset.get()))
+        edit(clip->template_);
+    if (director.IsGraphValid()) director.RebuildGraph();
+}
+
 }  // namespace
 
 bool TimelineDirectorExtensions::HasAsset(Director& director) {
@@ -281,33 +296,21 @@ void TimelineDirectorExtensions::MuteGroup(Director& director, const std::string
 void TimelineDirectorExtensions::SetUITextCounter(Director& director, const std::string& trackName,
                                                   float start, float end,
                                                   const std::string& format) {
-    auto* track = GetOutputTrack<CT::UITextCounterTrack>(director, trackName);
-    if (!track) {
-        Console::Error("Can not get output track " + trackName);
-        return;
-    }
-    if (track->GetClips().empty() || !track->GetClips().front()) return;
-    if (auto* clip = dynamic_cast<CT::UITextCounterClip*>(track->GetClips().front()->asset.get())) {
-        clip->template_.format = format;
-        clip->template_.startValue = start;
-        clip->template_.endValue = end;
-    }
-    if (director.IsGraphValid()) director.RebuildGraph();
+    EditFirstClip<CT::UITextCounterTrack, CT::UITextCounterClip>(
+        director, trackName, [&](CT::UITextCounterBehaviour& counter) {
+            counter.format = format;
+            counter.startValue = start;
+            counter.endValue = end;
+        });
 }
 
 void TimelineDirectorExtensions::SetSlider(Director& director, const std::string& trackName,
                                            float start, float end) {
-    auto* track = GetOutputTrack<CT::SliderTrack>(director, trackName);
-    if (!track) {
-        Console::Error("Can not get output track " + trackName);
-        return;
-    }
-    if (track->GetClips().empty() || !track->GetClips().front()) return;
-    if (auto* clip = dynamic_cast<CT::SliderClip*>(track->GetClips().front()->asset.get())) {
-        clip->template_.startValue = start;
-        clip->template_.endValue = end;
-    }
-    if (director.IsGraphValid()) director.RebuildGraph();
+    EditFirstClip<CT::SliderTrack, CT::SliderClip>(director, trackName,
+                                                   [&](CT::SliderBehaviour& slider) {
+                                                       slider.startValue = start;
+                                                       slider.endValue = end;
+                                                   });
 }
 
 void TimelineDirectorExtensions::AddOnceCompleteListener(Director& director,
