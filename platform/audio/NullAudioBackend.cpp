@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/RecentRecords.h"
+
 namespace Platform {
 
 std::string NullAudioBackend::ClipOf(int voice) const {
@@ -16,29 +18,33 @@ void NullAudioBackend::Start(int voice, const std::shared_ptr<AudioClip>& clip,
     std::erase_if(clips_, [voice](const auto& e) { return e.first == voice; });
     clips_.emplace_back(voice, name);
     sounding_.insert(voice);
-    log_.push_back({AudioCommand::Start, voice, name, start, start.volume});
+    AppendRecent(log_, AudioCommandRecord{AudioCommand::Start, voice, name, start, start.volume});
 }
 
 void NullAudioBackend::Stop(int voice) {
     if (!sounding_.erase(voice)) return;
-    log_.push_back({AudioCommand::Stop, voice, ClipOf(voice), {}, 0});
+    AppendRecent(log_, AudioCommandRecord{AudioCommand::Stop, voice, ClipOf(voice), {}, 0});
     std::erase_if(clips_, [voice](const auto& e) { return e.first == voice; });
 }
 
 void NullAudioBackend::SetPaused(int voice, bool paused) {
     if (!sounding_.count(voice)) return;
-    log_.push_back(
-        {paused ? AudioCommand::Pause : AudioCommand::Resume, voice, ClipOf(voice), {}, 0});
+    AppendRecent(
+        log_,
+        AudioCommandRecord{
+            paused ? AudioCommand::Pause : AudioCommand::Resume, voice, ClipOf(voice), {}, 0});
 }
 
 void NullAudioBackend::SetVolume(int voice, float volume) {
     if (!sounding_.count(voice)) return;
-    log_.push_back({AudioCommand::Volume, voice, ClipOf(voice), {}, volume});
+    AppendRecent(log_, AudioCommandRecord{AudioCommand::Volume, voice, ClipOf(voice), {}, volume});
 }
 
 void NullAudioBackend::SetListenerPaused(bool paused) {
-    log_.push_back(
-        {paused ? AudioCommand::ListenerPause : AudioCommand::ListenerResume, 0, {}, {}, 0});
+    AppendRecent(
+        log_,
+        AudioCommandRecord{
+            paused ? AudioCommand::ListenerPause : AudioCommand::ListenerResume, 0, {}, {}, 0});
 }
 
 }  // namespace Platform

@@ -1,7 +1,7 @@
 #pragma once
-// NullAudioBackend: the headless backend. Plays nothing and records every command (tests
-// read Log() to see what a device would have been asked to play), and which voices are
-// sounding now. Main thread only.
+// NullAudioBackend: the headless backend. Plays nothing and records the recent commands (tests
+// read Log() to see what a device would have been asked to play; see RecentRecords.h for how
+// much is kept), and which voices are sounding now. Main thread only.
 #include <set>
 #include <string>
 #include <vector>

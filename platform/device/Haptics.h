@@ -1,9 +1,12 @@
 #pragma once
-// Haptics: the device's vibration motor. This machine has none, so the stand-in plays nothing: it
-// records every call (for tests and the developer) and reports the pattern library unsupported.
+// Haptics: the device's vibration motor. This machine has none, so the stand-in plays nothing:
+// it records the recent calls (for tests and the developer; RecentRecords.h) and reports the
+// pattern library unsupported.
 // The host registers one in Application::Services(). Main thread only.
 #include <string>
 #include <vector>
+
+#include "platform/core/RecentRecords.h"
 
 namespace Platform {
 
@@ -20,12 +23,12 @@ public:
     // Whether the device can play the library's patterns (emphasis, constant, presets).
     bool SupportsPatterns() const { return false; }
 
-    void PlayPreset(int preset) { calls_.push_back({"preset", preset, 0, 0, 0}); }
+    void PlayPreset(int preset) { AppendRecent(calls_, Call{"preset", preset, 0, 0, 0}); }
     void PlayEmphasis(float amplitude, float frequency) {
-        calls_.push_back({"emphasis", -1, amplitude, frequency, 0});
+        AppendRecent(calls_, Call{"emphasis", -1, amplitude, frequency, 0});
     }
     void PlayConstant(float amplitude, float frequency, float duration) {
-        calls_.push_back({"constant", -1, amplitude, frequency, duration});
+        AppendRecent(calls_, Call{"constant", -1, amplitude, frequency, duration});
     }
 
     const std::vector<Call>& Calls() const { return calls_; }

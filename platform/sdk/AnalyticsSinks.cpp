@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/core/Console.h"
+#include "platform/core/RecentRecords.h"
 
 namespace Platform::Sdk {
 
@@ -42,7 +43,7 @@ void JsonLinesSink::Write(Json line) {
                            "; its events stay in memory only");
         }
     }
-    records_.push_back(std::move(line));
+    AppendRecent(records_, std::move(line));
 }
 
 void AnalyticsSink::LogEvent(const std::string& name) {

@@ -1,7 +1,8 @@
 #pragma once
 // The stand-ins for the two outside analytics services: each records the calls its tracker makes
 // as one JSON object per line, appended to a JSON-lines file (flushed per line, so a crash keeps
-// every line written) and kept in an in-memory recorder for tests. No file is written when no
+// every line written) and kept in an in-memory recorder for tests, which holds the recent lines
+// only (RecentRecords.h), so a long session does not grow with it. No file is written when no
 // path is given. A file that cannot be opened is reported once on the engine console; the
 // recorder goes on.
 //
@@ -44,7 +45,7 @@ public:
     JsonLinesSink& operator=(const JsonLinesSink&) = delete;
 
     const std::filesystem::path& File() const { return file_; }
-    // Every line written, oldest first.
+    // The recent lines written, oldest first (at least the last kRecentRecordsKept).
     const std::vector<Json>& Records() const { return records_; }
     void ClearRecords() { records_.clear(); }
 
