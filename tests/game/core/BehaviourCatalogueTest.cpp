@@ -353,12 +353,19 @@ TEST_F(SkeletonBehaviourTest, SkinServiceKeepsOnePathPerPrefix) {
     skins->RemoveAllSkin(figure);
     EXPECT_THAT(skins->GetCurrentSkins(figure), IsEmpty());
 
-    // A destroyed skeleton stays registered but a new one is never taken for it.
-    const size_t registered = skins->RegisteredCount();
+    // A destroyed skeleton is never taken for a new one, and is dropped once another registers:
+    // a figure set up in every play leaves the count at the figures alive.
     Platform::Object::DestroyImmediate(figure->GetGameObject());
     auto* next = Figure();
     EXPECT_THROW(skins->GetCurrentSkins(next), Platform::KeyNotFoundError);
-    EXPECT_EQ(skins->RegisteredCount(), registered);
+    for (int play = 0; play < 5; ++play) {
+        auto* played = Figure();
+        skins->SetupSkins(played, {"body/normal"});
+        Platform::Object::DestroyImmediate(played->GetGameObject());
+    }
+    skins->SetupSkins(next, {"head/head"});
+    EXPECT_EQ(skins->RegisteredCount(), 1u);
+    EXPECT_THAT(Paths(skins->GetCurrentSkins(next)), ElementsAre("head=head/head"));
 }
 
 // The audio calls the sound service makes.

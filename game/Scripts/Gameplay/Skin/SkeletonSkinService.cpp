@@ -68,7 +68,12 @@ void SkeletonSkinService::SetupSkins(Platform::SkeletonAnimation* skeleton,
                                      const std::vector<std::string>& paths) {
     if (!skeleton) throw Platform::ArgumentMissingError("skeleton");
     Entry* entry = FindEntry(skeleton);
-    if (!entry) entry = &skins_.emplace_back(Entry{skeleton, {}});
+    if (!entry) {
+        // The service outlives the scenes: skeletons of scenes gone are dropped here, else the
+        // list grows by a figure every play.
+        std::erase_if(skins_, [](const Entry& e) { return !e.skeleton.IsAlive(); });
+        entry = &skins_.emplace_back(Entry{skeleton, {}});
+    }
     for (const auto& path : paths) {
         std::string prefix = GetPrefixes(path);
         bool replaced = false;

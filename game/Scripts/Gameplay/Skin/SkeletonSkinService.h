@@ -15,8 +15,9 @@
 //   GetCurrentSkins(s)           a copy of the entries
 // Rebuild: a new "combined" skin adding each stored skin the data has, in entry order (names
 // it lacks are left out silently), set on the skeleton from the setup pose, with the animation
-// state re-applied. Skeletons are held by handle: a destroyed one stays registered but can
-// never be confused with a new component at the same address. Dispose empties everything.
+// state re-applied. Skeletons are held by handle, so a destroyed one is never confused with a
+// new component at the same address; destroyed ones are dropped when a skeleton registers, so
+// the count stays at the skeletons alive. Dispose empties everything.
 #include <memory>
 #include <string>
 #include <utility>
