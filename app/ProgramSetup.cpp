@@ -42,6 +42,10 @@ void RegisterProgramClasses() {
 }
 
 void InstallProgram(Platform::EngineHost& host) {
+    // The framework's statics (the director's scene, table caches, the global countdown) start
+    // afresh, as in a new process: a second boot in one process (tests, tools) must not see the
+    // first one's.
+    Tovarin::Scripts::ResetFrameworkGlobals();
     RegisterProgramClasses();
     using Game::Scripts::Installer::GameProjectInstaller;
     Platform::GameObject* project =

@@ -6,6 +6,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/LiveObjects.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
@@ -65,6 +66,11 @@ std::uint32_t SlotGeneration(std::uint32_t slot) {
     return t.slots[slot].generation;
 }
 }  // namespace Detail
+
+std::size_t LiveObjectCount() {
+    const auto& t = Table();
+    return t.slots.size() - 1 - t.free.size();
+}
 
 Object::Object() {
     auto& t = Table();

@@ -2,7 +2,11 @@
 // one run of the program, the gameplay scene loaded anew for each play, as the restart button
 // does; prints the resident memory after each tenth round and its growth from the first round
 // to the last.
-//   soak [--rounds N] [--content DIR]
+//   soak [--rounds N] [--content DIR] [--level N]... [--skip-teardown]
+// --level plays only the levels named (each round plays each once), e.g. one level 200 times
+// under a heap profiler. --skip-teardown ends the program right after the last round, so a heap
+// profiler reports all the run still holds as leaked: the difference of two runs of different
+// lengths (heaptrack_print --diff) is what grows with the plays.
 // Exit 0 when every play killed by its frame and memory grew by less than 5%, 1 otherwise.
 // Measure a release build: the sanitizers' own memory hides what the game keeps.
 #include <unistd.h>
@@ -11,12 +15,14 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/GameHost.h"
@@ -47,7 +53,8 @@ struct Folder {
     }
 };
 
-int Run(long rounds, const std::string& contentDir) {
+int Run(long rounds, const std::string& contentDir, const std::vector<int>& only,
+        bool skipTeardown) {
     Folder data{fs::temp_directory_path() / ("rp-soak-" + std::to_string(::getpid()))};
     GameHostOptions options;
     options.headless = true;
@@ -62,9 +69,14 @@ int Run(long rounds, const std::string& contentDir) {
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     std::vector<RagdollPuzzle::Solution> solutions;
-    for (const auto& file : files) solutions.push_back(RagdollPuzzle::LoadSolution(file));
+    for (const auto& file : files) {
+        RagdollPuzzle::Solution solution = RagdollPuzzle::LoadSolution(file);
+        if (only.empty() || std::find(only.begin(), only.end(), solution.level) != only.end())
+            solutions.push_back(std::move(solution));
+    }
     if (solutions.empty()) {
-        std::fprintf(stderr, "soak: no solutions under %s\n",
+        std::fprintf(stderr, "soak: no solutions%s under %s\n",
+                     only.empty() ? "" : " of the levels asked for",
                      (Platform::ContentRoot::Get() / "Solutions").c_str());
         return 1;
     }
@@ -91,6 +103,11 @@ int Run(long rounds, const std::string& contentDir) {
             std::printf("soak: round %ld: resident %ld KiB\n", round, last);
         std::fflush(stdout);
     }
+    if (skipTeardown) {
+        std::error_code ignored;
+        fs::remove_all(data.path, ignored);
+        std::_Exit(missed == 0 ? 0 : 1);
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const double growth = first > 0 ? static_cast<double>(last - first) / first : 0.0;
@@ -107,6 +124,8 @@ int Run(long rounds, const std::string& contentDir) {
 int main(int argc, char** argv) {
     long rounds = 50;
     std::string content;
+    std::vector<int> only;
+    bool skipTeardown = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--rounds" && i + 1 < argc) {
@@ -118,13 +137,26 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--content" && i + 1 < argc) {
             content = argv[++i];
+        } else if (a == "--level" && i + 1 < argc) {
+            std::string_view v = argv[++i];
+            int level = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), level);
+            if (ec != std::errc() || p != v.data() + v.size() || level < 1) {
+                std::fprintf(stderr, "soak: --level needs a level number from 1\n");
+                return 2;
+            }
+            only.push_back(level);
+        } else if (a == "--skip-teardown") {
+            skipTeardown = true;
         } else {
-            std::fprintf(stderr, "usage: soak [--rounds N] [--content DIR]\n");
+            std::fprintf(
+                stderr,
+                "usage: soak [--rounds N] [--content DIR] [--level N]... [--skip-teardown]\n");
             return 2;
         }
     }
     try {
-        return Run(rounds, content);
+        return Run(rounds, content, only, skipTeardown);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "soak: %s\n", e.what());
         return 1;
