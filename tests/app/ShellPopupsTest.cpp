@@ -31,9 +31,6 @@ protected:
     void TearDown() override {
         Platform::Device::SetInternetReachability(
             NetworkReachability::ReachableViaLocalAreaNetwork);
-        // A button's click sound still loading when the host goes would spawn its pooled
-        // source during the tear-down, where nothing destroys it again.
-        if (host) Frames(60);
         ShellFixture::TearDown();
     }
     void Home() {

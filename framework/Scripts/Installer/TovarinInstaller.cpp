@@ -32,7 +32,7 @@ void TovarinInstaller::Install(Platform::DiContainer& container) {
     container.Bind<AssetLibrary::IGameAssets, AssetLibrary::GameAssets>().AsCached();
     container.Bind<ObjectPool::IPoolTemplateSource, ObjectPool::GameAssetsTemplateSource>()
         .AsCached();
-    container.Bind<ObjectPool::ObjectPoolManager>().AsCached().NonLazy();
+    container.BindInterfacesAndSelfTo<ObjectPool::ObjectPoolManager>().AsCached().NonLazy();
     container.BindInterfacesTo<AudioService>().AsCached().NonLazy();
     container.Bind<LogService::ILogService, LogService::LogService>()
         .FromMethod([] { return LogService::LogService::Create(); })

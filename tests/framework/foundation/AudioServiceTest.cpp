@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Errors.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Transform.h"
 #include "tests/framework/foundation/AudioFixture.h"
@@ -254,6 +256,23 @@ TEST_F(AudioServiceTest, SenderPlaysOnItsOwnSourceAndBadKeysTakeNothing) {
     RunFor(0.2);
     EXPECT_EQ(SourcePool(), nullptr);
     EXPECT_EQ(audio->LoopingCount(), 0u);
+}
+
+// At shutdown the container goes first, then the scenes; loads still under way end in the
+// scheduler's drain. From the pool's tear-down on, those loads make nothing: a source made then
+// would sit in no scene, and nothing would destroy it.
+TEST_F(AudioServiceTest, LoadsEndingAfterThePoolIsDisposedMakeNoSource) {
+    audio->PlaySound("Sounds/Click");  // its clip and then its pooled source still to load
+    auto spawn = pools->Spawn(std::string("AudioSource"));
+    auto clip = assets->LoadAssetAsync<Platform::AudioClip>("Sounds/Click").ToTask();
+    audio->Dispose();
+    pools->Dispose();
+    ASSERT_TRUE(RunUntil([&] { return spawn.IsCompleted() && clip.IsCompleted(); }));
+    EXPECT_THROW(spawn.GetResult(), Platform::OperationCanceledError);
+    // Every load has ended: what is left runs on the main thread, in the next frames.
+    app->RunFrames(5);
+    EXPECT_EQ(SourcePool(), nullptr) << "no pool, no source made";
+    EXPECT_EQ(system->ActiveCount(), 0);
 }
 
 TEST_F(AudioServiceTest, ContainerMakesOneEagerServiceBehindItsInterface) {

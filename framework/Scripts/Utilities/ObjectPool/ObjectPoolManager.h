@@ -2,7 +2,9 @@
 // ObjectPoolManager: one pool per template; scene objects that come and go are spawned from
 // and recycled to pools instead of being made and destroyed. The constructor publishes the
 // manager as Instance() (ObjectPoolExtensions forwards there); the installer binds it cached
-// and eager.
+// and eager, with its Dispose hook: from the container's tear-down on, a keyed spawn or pool
+// whose template is still loading ends cancelled instead of making objects (at shutdown, after
+// the scenes are gone, nothing would destroy them).
 //
 // CreatePool(template, n, root): a missing template gives nullptr; an existing pool is
 // returned unchanged (n and root ignored); else "[Pool] <template name>" is made under root
@@ -33,11 +35,12 @@
 #include "framework/Scripts/Utilities/ObjectPool/ObjectPool.h"
 #include "platform/async/CancellationSource.h"
 #include "platform/async/Task.h"
+#include "platform/di/Hooks.h"
 #include "platform/di/Inject.h"
 
 namespace Tovarin::Scripts::Utilities::ObjectPool {
 
-class ObjectPoolManager {
+class ObjectPoolManager : public Platform::IDisposableHook {
 public:
     using Inject = Platform::Deps<Platform::Optional<IPoolTemplateSource>>;
     using GameObject = Platform::GameObject;
@@ -45,12 +48,16 @@ public:
     using Vector3 = Platform::Vector3;
 
     explicit ObjectPoolManager(std::shared_ptr<IPoolTemplateSource> gameAssets = nullptr);
-    ~ObjectPoolManager();
+    ~ObjectPoolManager() override;
     ObjectPoolManager(const ObjectPoolManager&) = delete;
     ObjectPoolManager& operator=(const ObjectPoolManager&) = delete;
 
     // The manager made last (nullptr once it is gone).
     static ObjectPoolManager* Instance();
+
+    // The container's tear-down: keyed loads still under way end cancelled (a coroutine that
+    // awaits one may hold the manager past its container).
+    void Dispose() override { lifetime_.Cancel(); }
 
     ObjectPool* CreatePool(GameObject* templateObject, int initialPoolSize = 0,
                            Transform* root = nullptr);
@@ -139,8 +146,8 @@ private:
     std::unordered_map<std::string, Platform::Handle<GameObject>> cachedLoadedTemplate;
     std::unordered_map<Platform::ObjectHandle, std::string> mapTemplateToKey;
     Platform::Handle<GameObject> defaultRoot;
-    // Cancelled when the manager goes; its coroutines check it after every wait, since a load
-    // or a delay can end (at shutdown, from the scheduler's drain) after the manager is gone.
+    // Cancelled when the manager is disposed or goes; its coroutines check it after every wait,
+    // since a load or a delay can end (at shutdown, from the scheduler's drain) after that.
     Platform::CancellationSource lifetime_;
 };
 
