@@ -43,6 +43,7 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       constraints(o.constraints),
       collisionDetectionMode(o.collisionDetectionMode),
       canSleep(o.canSleep),
+      turnFollowsJoints(o.turnFollowsJoints),
       sharedMaterial(o.sharedMaterial) {}
 
 Rigidbody2D::~Rigidbody2D() {
@@ -243,6 +244,10 @@ std::vector<Collider2D*> Rigidbody2D::AttachedColliders() {
     return colliders_;
 }
 
+bool Rigidbody2D::KeepsJointTurn() const {
+    return turnFollowsJoints && body_ && body_->GetType() == b2_dynamicBody;
+}
+
 void Rigidbody2D::PullTransform(float dt) {
     if (!body_) return;
     ApplySettings();
@@ -278,6 +283,8 @@ void Rigidbody2D::PullTransform(float dt) {
         if (moveRotation_) {
             float delta = Mathf::DeltaAngle(body_->GetAngle() * Mathf::Rad2Deg, *moveRotation_);
             body_->SetAngularVelocity(delta * Mathf::Deg2Rad * inv);
+            // That turn is not snapped afterwards, so drag must not shorten it.
+            if (KeepsJointTurn()) body_->SetAngularDamping(0);
         }
         body_->SetAwake(true);
         moved_ = true;
@@ -307,13 +314,20 @@ void Rigidbody2D::PushTransform() {
         return;
     }
     if (moved_) {
-        // Exactly on target, then back to the body's own motion.
-        b2Vec2 pos = movePosition_ ? B(*movePosition_) : body_->GetPosition();
-        float angle = moveRotation_ ? *moveRotation_ * Mathf::Deg2Rad : body_->GetAngle();
-        body_->SetTransform(pos, angle);
+        // Exactly on target, then back to the body's own motion. A body that keeps its
+        // joints' turn is not snapped: that would undo their corrections, and a figure hung
+        // by a hand would tear at its joints.
         bool dynamic = body_->GetType() == b2_dynamicBody;
+        bool keepTurn = KeepsJointTurn();
+        b2Vec2 pos = movePosition_ ? B(*movePosition_) : body_->GetPosition();
+        float angle =
+            moveRotation_ && !keepTurn ? *moveRotation_ * Mathf::Deg2Rad : body_->GetAngle();
+        body_->SetTransform(pos, angle);
         if (movePosition_) body_->SetLinearVelocity(dynamic ? velocityBeforeMove_ : b2Vec2(0, 0));
-        if (moveRotation_) body_->SetAngularVelocity(dynamic ? angularBeforeMove_ : 0.0f);
+        if (moveRotation_) {
+            body_->SetAngularVelocity(dynamic ? angularBeforeMove_ : 0.0f);
+            if (keepTurn) body_->SetAngularDamping(angularDrag);
+        }
         frozenPos_ = pos;
         frozenAngle_ = angle;
         movePosition_.reset();

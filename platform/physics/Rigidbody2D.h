@@ -18,9 +18,11 @@
 //
 // MovePosition / MoveRotation reach the target in the next step (the body is given the
 // velocity for it, then the velocity it had goes back for a dynamic body, zero for a
-// kinematic one). Forces added with ForceMode2D::Force act during the next step; impulses
-// change the velocity at once. Calls on a component without a body (disabled, inactive)
-// are ignored, and getters answer zero.
+// kinematic one). A dynamic body with `turnFollowsJoints` set instead keeps the angle the step
+// left it at (drag does not act on the turn), so its joints and contacts still turn it: a
+// rag-doll whose bones are balanced this way can then hang by a hand. Forces added with
+// ForceMode2D::Force act during the next step; impulses change the velocity at once. Calls on
+// a component without a body (disabled, inactive) are ignored, and getters answer zero.
 #include <box2d/b2_math.h>
 
 #include <cstdint>
@@ -56,6 +58,8 @@ public:
     CollisionDetectionMode2D collisionDetectionMode = CollisionDetectionMode2D::Discrete;
     // Whether the body may sleep when it comes to rest.
     bool canSleep = true;
+    // A dynamic body's MoveRotation leaves it where its joints turned it (see above).
+    bool turnFollowsJoints = false;
     std::shared_ptr<PhysicsMaterial2D> sharedMaterial;
 
     Vector2 Velocity() const;
@@ -100,6 +104,7 @@ private:
 
     void ApplySettings();  // cheap when nothing changed
     void UpdateMass();
+    bool KeepsJointTurn() const;
     void PullTransform(float dt);
     void PushTransform();
     // A dynamic body's transform moved by an ancestor's write-back in this step goes back to

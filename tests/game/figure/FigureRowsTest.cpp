@@ -121,6 +121,10 @@ TEST_F(FigureRowsTest, TacksHangFromABoneAsChildOrHinge) {
     EXPECT_EQ(hinges[0]->connectedBody.Get(),
               lastNode->GetGameObject()->GetComponent<Platform::Rigidbody2D>());
     EXPECT_EQ(hinges[1]->connectedBody.Get(), Agent()->BoneRigidbody("head"));
+    // Hung by a bone, the figure turns with its joints rather than being held at the balance's
+    // angles.
+    EXPECT_TRUE(Agent()->BoneRigidbody("hip")->turnFollowsJoints);
+    EXPECT_TRUE(Agent()->BoneRigidbody("calf_R")->turnFollowsJoints);
 }
 
 TEST_F(FigureRowsTest, DistanceAndFixedJointsPinABoneToTheSource) {

@@ -374,6 +374,27 @@ TEST_F(PhysicsScene, HingeLimitsHoldAndCanBeSwitchedOff) {
     EXPECT_LT(hinge->JointAngle(), -60);
 }
 
+TEST_F(PhysicsScene, MoveRotationLeavesABodyThatFollowsItsJointsFreeToSwing) {
+    // A balance with no force asks each frame for the angle the bone already has. The hinge
+    // must still swing it down and hold its end at the pivot: a body snapped back to the asked
+    // angle after each step would hang level and pull away from its pin.
+    GameObject* arm = Box("arm", {1, 0}, {2, 0.2f});
+    auto* rb = arm->GetComponent<Rigidbody2D>();
+    rb->turnFollowsJoints = true;
+    auto* hinge = arm->AddComponent<HingeJoint2D>();
+    hinge->anchor = {-1, 0};  // pinned to the world at (0, 0)
+    for (int i = 0; i < 120; ++i) {
+        rb->MoveRotation(rb->Rotation());
+        Frames(1);
+    }
+    const float turn = Mathf::DeltaAngle(0, rb->Rotation());
+    EXPECT_LT(turn, -45);
+    const float r = rb->Rotation() * Mathf::Deg2Rad;
+    const Vector2 pivot = rb->Position() - Vector2(std::cos(r), std::sin(r));
+    EXPECT_NEAR(pivot.x, 0, 0.05f);
+    EXPECT_NEAR(pivot.y, 0, 0.05f);
+}
+
 TEST_F(PhysicsScene, HingeJointConnectsTwoBodiesAndDisablingFreesThem) {
     GameObject* top = Box("top", {0, 0}, {0.5f, 0.5f}, RigidbodyType2D::Static);
     GameObject* bob = Box("bob", {0, -2}, {0.5f, 0.5f});

@@ -212,6 +212,15 @@ Task<> SetStickmanTackRope::Execute(GameObject*, std::string value) {
     // On the bone where the tack was put, not where its body still was when the joint is made.
     hinge->autoConfigureConnectedAnchor = false;
     hinge->connectedAnchor = Vector2(at.x, at.y);
+    // Hung by one bone, the figure must turn about it: its balanced bones keep the turn their
+    // joints give them instead of being set back to the balance's angle each step.
+    Platform::Transform* root = ends.bone->GetTransform()->Parent();
+    auto* ragdoll =
+        root ? root->GetGameObject()->GetComponent<Platform::SkeletonRagdoll2D>() : nullptr;
+    if (ragdoll)
+        for (GameObject* bone : ragdoll->BoneObjects())
+            if (auto* body = bone->GetComponent<Platform::Rigidbody2D>())
+                body->turnFollowsJoints = true;
 }
 
 // --- joints -------------------------------------------------------------------------------
