@@ -154,12 +154,18 @@ std::vector<RopeNode*> Rope::Nodes() const {
 void Rope::Render(const RenderContext& ctx) {
     const float w = ctx.ToPixels(lineWidth);
     const Color c = color * Look(ctx.time).tint;
-    for (const auto& h : nodes_) {
-        GameObject* go = h.Get();
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        GameObject* go = nodes_[i].Get();
         if (!go || !go->ActiveInHierarchy()) continue;
         Transform* t = go->GetTransform();
         Vector3 p0 = t->Position();
         Vector3 p1 = p0 + t->Right() * segment_;
+        // Up to the next node while the two still hang together: a heavy load stretches the
+        // hinges a little, and segments drawn on their own would show the rope as dashes.
+        GameObject* next = i + 1 < nodes_.size() ? nodes_[i + 1].Get() : nullptr;
+        auto* nextNode =
+            next && next->ActiveInHierarchy() ? next->GetComponent<RopeNode>() : nullptr;
+        if (nextNode && !nextNode->IsCut()) p1 = next->GetTransform()->Position();
         Vector2 s0 = ctx.ToScreen(p0), s1 = ctx.ToScreen(p1);
         ctx.renderer.DrawLine(s0, s1, w, c);
         if (w > 2.0f) {

@@ -17,7 +17,8 @@
 // (RopeNode::Cut) removes that node's hinge to its predecessor: the part below falls free
 // and NodeCut() is raised with the node.
 //
-// Drawing: each node's segment as a line of `lineWidth` in `color` (a cut shows as a gap).
+// Drawing: each node's segment as a line of `lineWidth` in `color`, drawn up to the next node
+// while the two are joined, so stretched hinges leave no gaps (a cut shows as a gap).
 // Node objects are owned by the rope; Clear() destroys them at once. Main thread only.
 #include <string>
 #include <vector>

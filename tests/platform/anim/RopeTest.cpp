@@ -10,6 +10,9 @@
 #include "platform/engine/Layers.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderContext.h"
 
 namespace Platform::AnimTest {
 namespace {
@@ -141,6 +144,36 @@ TEST_F(RopeKit, AnEndJointMadeAgainAfterItsTackMovedStillClosesOnTheLastNode) {
     const Vector3 end =
         t->Position() + rope->SegmentLength() * Vector3(std::cos(angle), std::sin(angle), 0);
     EXPECT_LT((end - Vector3(1.5f, 0.5f, 0)).Magnitude(), 0.1f);
+}
+
+TEST_F(RopeKit, DrawsThroughStretchedHingesAndLeavesAGapAtACut) {
+    Rope* rope = MakeRope(3);
+    Frames(1);
+    auto nodes = rope->Nodes();
+    ASSERT_EQ(nodes.size(), 3u);
+    // A load pulls the middle node half a unit away from the end of the first one.
+    Transform* middle = nodes[1]->GetTransform();
+    middle->SetPosition(middle->Position() + Vector3(0.5f, 0, 0));
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->GetTransform()->SetPosition({0, 0, -10});
+    auto* camera = camGo->AddComponent<Camera>();
+    NullRenderer null(540, 960);
+    RenderContext ctx{null, *camera, Rect{0, 0, 540, 960}, 10, {0, 0, -10}};
+    const Vector2 joined = ctx.ToScreen(middle->Position());
+    auto firstLine = [&] {
+        null.BeginFrame();
+        rope->Render(ctx);
+        for (const DrawCall& c : null.Calls())
+            if (c.kind == DrawKind::Line) return c.bounds;
+        return Rect{};
+    };
+    // The first segment reaches the middle node: no gap shows.
+    Rect first = firstLine();
+    EXPECT_NEAR(first.XMax(), joined.x, 0.5f);
+    // Once the middle node is cut, the first segment ends where it ends itself.
+    ASSERT_TRUE(nodes[1]->Cut());
+    first = firstLine();
+    EXPECT_LT(first.XMax(), joined.x - 2);
 }
 
 TEST_F(RopeKit, WritingTheNodeCountRebuildsTheChain) {
