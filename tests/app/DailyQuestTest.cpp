@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "features/Vesperin/Scripts/Models/FeatureInventoryDataControllerData.h"
 #include "game/Scripts/DailyQuest/DailyQuestPresenter.h"
+#include "game/Scripts/Gameplay/UI/ClaimRewardPopup.h"
 #include "game/Scripts/Signal/DailyQuestSignals.h"
 #include "game/Scripts/UI/MainScreenPresenter.h"
 #include "game/Scripts/UserData/GameProgressDataController.h"
@@ -216,11 +217,19 @@ TEST_F(DailyQuestTest, TheLastPointShowsTheWeeklyClaimWhichWorksOncePerOpening) 
     auto inventory = Get<Vesperin::Scripts::Models::FeatureInventoryDataControllerData>();
     view->claimButton->OnClick();
     ASSERT_TRUE(RunUntil([&] {
-        auto item = inventory->GetItemData(weekly, Status::Locked);
-        return item && item->CurrentStatus == Status::Owned;
-    }));
+        auto* reward = Top<GUI::ClaimRewardPopupPresenter>();
+        return reward && reward->ScreenView();
+    })) << "the weekly reward shows in the reward popup";
+    auto item = inventory->GetItemData(weekly, Status::Locked);
+    EXPECT_EQ(item->CurrentStatus, Status::Owned) << "paid as the popup opens";
     EXPECT_EQ(view->claimButton->ButtonModel()->ButtonStatus,
               Vesperin::Scripts::MVP::ButtonStatus::Off);
+    Frames(20);
+    auto* reward = Top<GUI::ClaimRewardPopupPresenter>();
+    Tap(CenterOf(reward->View()->GetGameObject(), "Panel/equipButtonHolder/equipButton"));
+    EXPECT_EQ(Progress()->PlayerCurrentSkin(), weekly);
+    ASSERT_TRUE(RunUntil([&] { return Top<DQ::DailyQuestPresenter>() == popup; }))
+        << "equip closes the reward popup over the quests";
     inventory->UpdateStatusItemData(weekly, Status::Locked);
     view->claimButton->OnClick();
     Frames(30);

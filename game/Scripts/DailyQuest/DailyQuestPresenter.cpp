@@ -6,6 +6,7 @@
 
 #include "framework/Scripts/UIModule/ScreenFlow/BaseScreen/Presenter/ScreenInfoAttribute.h"
 #include "game/Scripts/Gameplay/GameConstants.h"
+#include "game/Scripts/Gameplay/UI/ClaimRewardPopup.h"
 #include "game/Scripts/Signal/DailyQuestSignals.h"
 #include "modules/QuestModule/Signals/QuestSignals.h"
 #include "platform/core/ClassDeclaration.h"
@@ -385,10 +386,11 @@ RP_REGISTRATION(Game, DailyQuestPresenter) {
 
 namespace Game::Scripts::DailyQuest {
 
-void DailyQuestPresenter::OpenWeeklyReward(const RewardList&, std::function<void()> onClaim) {
-    // Until the game's reward popup is in this build the reward is paid at once, as that popup
-    // does when it opens.
-    if (onClaim) onClaim();
+void DailyQuestPresenter::OpenWeeklyReward(const RewardList& rows, std::function<void()> onClaim) {
+    Gameplay::UI::ClaimRewardPopupModel model;
+    model.rewards = rows.empty() ? nullptr : rows.front();
+    model.OnClaim = std::move(onClaim);
+    OpenScreen<Gameplay::UI::ClaimRewardPopupPresenter>(std::move(model)).Forget();
 }
 
 }  // namespace Game::Scripts::DailyQuest

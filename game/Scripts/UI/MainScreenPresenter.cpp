@@ -7,6 +7,7 @@
 #include "game/Scripts/Gameplay/GameConstants.h"
 #include "game/Scripts/UI/RagDollMainScreenPresenter.h"
 #include "game/Scripts/UI/SettingPopupPresenter.h"
+#include "game/Scripts/UI/Shop/ShopPresenter.h"
 #include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 
@@ -138,11 +139,7 @@ void MainScreenPresenter::OnMission() {
 }
 
 void MainScreenPresenter::OnShop() {
-    NotThereYet("ShopPresenter");
-}
-
-void MainScreenPresenter::NotThereYet(const std::string& screen) {
-    if (Logger) Logger->Warning("[MainScreen] " + screen + " is not in this build yet");
+    OpenScreen<ShopPresenter>().Forget();
 }
 
 }  // namespace Game::Scripts::UI

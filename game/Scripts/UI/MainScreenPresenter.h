@@ -12,10 +12,9 @@
 //   mission    interstitial "btn_mission", then the daily quests popup
 //   shop       the skin shop
 // Before each of the first four the collapsible banner hides; binding asks for the collapsible
-// banner or an MREC at the bottom centre. Screens that do not exist yet are logged and nothing
-// opens. The picture: the stored level's Icon (a missing one is logged and shows the fallback
-// picture), "level N" with its Order, and its scene object preloaded for "2.Gameplay". Main thread
-// only.
+// banner or an MREC at the bottom centre. The picture: the stored level's Icon (a missing one is
+// logged and shows the fallback picture), "level N" with its Order, and its scene object preloaded
+// for "2.Gameplay". Main thread only.
 #include <memory>
 #include <string>
 
@@ -90,7 +89,6 @@ private:
     Platform::Task<> LoadLevelPicture();
     void Wire(Vesperin::Scripts::MVP::FeatureButtonView* button, const std::string& name,
               void (MainScreenPresenter::*action)());
-    void NotThereYet(const std::string& screen);
 
     std::shared_ptr<Gameplay::Services::SoundServices> soundServices_;
     std::shared_ptr<UserData::GameProgressDataController> progress_;

@@ -82,9 +82,7 @@ TEST_F(HomeAndLevelListTest, HomeShowsTheLevelReachedAndItsButtonsLeadOn) {
         << Describe(shot->GetPixel(130, 540));
 
     Tap(home->View()->mission->GetGameObject());
-    Tap(home->View()->shop->GetGameObject());
     EXPECT_THAT(ads->asked, ElementsAre("interstitial:btn_mission"));
-    EXPECT_TRUE(console.Contains("ShopPresenter is not in this build yet"));
     EXPECT_EQ(screens->CurrentActiveScreen().Value(), home) << "nothing opened over home";
 
     gameDataState->CurrentLevel = "1";

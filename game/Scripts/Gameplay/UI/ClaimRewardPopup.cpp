@@ -6,6 +6,7 @@
 #include "game/Scripts/Gameplay/Skin/SkinPaths.h"
 #include "game/Scripts/MVP/ButtonWiring.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/async/Awaitables.h"
 #include "platform/core/ClassDeclaration.h"
 #include "platform/core/Registry.h"
 #include "platform/engine/GameObject.h"
@@ -68,7 +69,14 @@ Platform::Task<> ClaimRewardPopupPresenter::RunClaim(std::function<Platform::Tas
     pending_ = false;
     if (granted) co_return;
     refused_ = true;
-    CloseView();
+    // A refusal given at once (coins short) arrives while the popup still binds, when a close
+    // would be lost: wait until it has opened, or its view went with the scene.
+    using Status = Tovarin::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter::ScreenStatus;
+    std::function<bool()> opened = [this] {
+        return ScreenStatus() != Status::Closed || View() == nullptr;
+    };
+    co_await Platform::WaitUntil(opened);
+    if (run == run_ && ScreenStatus() == Status::Opened) CloseView();
 }
 
 void ClaimRewardPopupPresenter::OnCloseButtonClick() {

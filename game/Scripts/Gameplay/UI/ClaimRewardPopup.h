@@ -9,8 +9,8 @@
 //   close   OnCloseButtonClick: the popup closes
 //   equip   the worn skin text becomes exactly the reward's RewardId, then AfterEquip (closes)
 // A claim that may be refused (OnClaimAsync, a purchase) is started without waiting: until it
-// answers, equip does nothing; a refusal closes the popup and nothing is worn. A claim that
-// fails is logged and counts as refused.
+// answers, equip does nothing; a refusal closes the popup (once it has opened, when the answer
+// came during binding) and nothing is worn. A claim that fails is logged and counts as refused.
 //
 // ClaimRewardNewSkinPopupPresenter (the same view): close and equip-then-AfterEquip both reload
 // the current scene, not waited for. Main thread only.

@@ -6,6 +6,7 @@
 #include "game/Scripts/Gameplay/Skin/SkinPaths.h"
 #include "game/Scripts/Gameplay/UI/LevelAdvance.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
+#include "game/Scripts/UI/Shop/ShopPresenter.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/async/Awaitables.h"
 #include "platform/core/ClassDeclaration.h"
@@ -261,7 +262,7 @@ void GameSceneUIPresenter::HomeButtonClick() {
 }
 
 void GameSceneUIPresenter::ShopButtonClick() {
-    Log("The skin shop is not part of the game yet: shop does nothing");
+    OpenScreen<::Game::Scripts::UI::ShopGameplayPresenter>().Forget();
 }
 
 void GameSceneUIPresenter::HiddenUI() {

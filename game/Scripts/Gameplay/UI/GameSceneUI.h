@@ -10,10 +10,11 @@
 //   skip     rewarded "btn_next_level"; once granted the level is skipped, the next one (by
 //            the next-level rule, LevelAdvance.h) becomes current and the scene reloads
 //   home     "1.MainScene" behind the fade
-//   shop     the gameplay skin shop
+//   shop     the gameplay skin shop over the level (it stops game time; leaving it restarts
+//            the level)
 // The continuation of an interstitial runs whatever the ad did (also without an ad policy). A
-// screen that is not part of the game yet (level list, shop) is logged and nothing happens, so
-// game time never stops without a way back.
+// screen that is not part of the game yet (level list) is logged and nothing happens, so game
+// time never stops without a way back.
 //
 // When the view is ready (once): time scale 1; the UI event system's object off for 500 ms of
 // unscaled time (a touch meant for the screen before does not land on a button); the skip button
