@@ -275,6 +275,18 @@ TEST_F(DailyQuestTest, ThePopupShowsClaimedClaimableAndLockedSlotsBesideTheHomeS
     auto locked = colourOf(3);
     EXPECT_TRUE(near(locked, 185, 197, 210))
         << int(locked.r) << "," << int(locked.g) << "," << int(locked.b);
+
+    // The weekly reward is previewed as the skin itself: the frost head's blue inside its frame.
+    auto preview = Platform::UiSystem::Current()->ScreenRect(
+        popup->View()->weeklyReward->GetGameObject()->GetComponent<Platform::RectTransform>());
+    ASSERT_TRUE(preview.has_value());
+    int blue = 0;
+    for (int y = int(preview->y); y < int(preview->y + preview->height); y += 2)
+        for (int x = int(preview->x); x < int(preview->x + preview->width); x += 2) {
+            auto p = image->GetPixel(x, y);
+            if (p.b > p.r + 60 && p.b > p.g + 40) ++blue;
+        }
+    EXPECT_GT(blue, 40) << "the frost head shows in the weekly preview";
 }
 
 }  // namespace

@@ -119,17 +119,15 @@ TEST_F(ShellScreensTest, HomeOpensTheMainScene) {
     EXPECT_TRUE(RunUntil([&] { return ActiveScene() == "1.MainScene"; }));
 }
 
-TEST_F(ShellScreensTest, BackAndShopLeaveThePlayerOnTheLevelWithTimeRunning) {
+TEST_F(ShellScreensTest, BackLeavesThePlayerOnTheLevelWithTimeRunning) {
     PlayLevel("1");
     const void* machine = MachineId();
-    for (const char* button : {"TopBar/backButton", "BottomBar/shopButton"}) {
-        TapHud(button);
-        Frames(30);
-        EXPECT_EQ(ActiveScene(), "2.Gameplay") << button;
-        EXPECT_EQ(MachineId(), machine) << button;
-        EXPECT_NE(Top<GUI::GameSceneUIPresenter>(), nullptr) << button;
-        EXPECT_EQ(Platform::Time::TimeScale(), 1) << button;
-    }
+    TapHud("TopBar/backButton");
+    Frames(30);
+    EXPECT_EQ(ActiveScene(), "2.Gameplay");
+    EXPECT_EQ(MachineId(), machine);
+    EXPECT_NE(Top<GUI::GameSceneUIPresenter>(), nullptr);
+    EXPECT_EQ(Platform::Time::TimeScale(), 1);
 }
 
 TEST_F(ShellScreensTest, TheKillHidesTheDisplayAndALevelScriptCanShowItAgain) {

@@ -191,8 +191,21 @@ TEST_F(SkinShopTest, ARefusedPurchaseClosesTheRewardPopupAndWearsAndGrantsNothin
     TapCell(kIcicle);
     ASSERT_TRUE(RunUntil([&] { return Top<ShopConfirmPopupPresenter>() != nullptr; }));
     Frames(20);
-    Screenshot("shop-confirm-popup.png");
+    auto picture = Screenshot("shop-confirm-popup.png");
     auto* confirm = Top<ShopConfirmPopupPresenter>();
+    {
+        // The orange header band over the dimmed shop, and the green confirm button.
+        auto band = picture->GetPixel(100, 240);
+        EXPECT_TRUE(band.r > 230 && band.g > 130 && band.g < 190 && band.b < 80)
+            << int(band.r) << "," << int(band.g) << "," << int(band.b);
+        auto at =
+            CenterOf(confirm->View()->GetGameObject(), "Panel/confirmButtonHolder/confirmButton");
+        auto button = picture->GetPixel(int(at.x) - 100, int(at.y) + 12);
+        EXPECT_TRUE(button.g > 170 && button.r < 110 && button.b < 120)
+            << int(button.r) << "," << int(button.g) << "," << int(button.b);
+        auto dimmed = picture->GetPixel(400, 20);
+        EXPECT_LT(dimmed.b, 150) << "the shop's header lies under the popup's dim";
+    }
     Tap(CenterOf(confirm->View()->GetGameObject(), "Panel/confirmButtonHolder/confirmButton"));
     auto reward = Screens()->GetScreen<GUI::ClaimRewardPopupPresenter>();
     ASSERT_TRUE(RunUntil([&] { return reward.IsCompleted(); }));
@@ -241,7 +254,14 @@ TEST_F(SkinShopTest, TheInGameShopStopsTimeAndLeavingItRestartsTheLevel) {
         [&] { Tap(CenterOf(hud->View()->GetGameObject(), "BottomBar/shopButton")); });
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(Platform::Time::TimeScale(), 0);
-    Screenshot("shop-in-game.png");
+    auto picture = Screenshot("shop-in-game.png");
+    auto header = picture->GetPixel(400, 20);
+    EXPECT_TRUE(std::abs(header.r - 59) < 10 && std::abs(header.b - 214) < 10)
+        << "the shop covers the level";
+    auto at = CenterOf(Cell(kBlaze)->View()->GetGameObject(), "Offset/featureButtonView");
+    auto bar = picture->GetPixel(int(at.x) - 58, int(at.y) + 64);
+    EXPECT_TRUE(bar.r > 230 && bar.g > 170 && bar.b < 90)
+        << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
     Tap(CenterOf(shop->View()->GetGameObject(), "Content/Header/buttonHomeHolder/buttonHome"));
     ASSERT_TRUE(RunUntil([&] {
         auto* scene = host->App().Scenes().GetActiveScene();
