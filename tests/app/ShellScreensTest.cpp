@@ -4,6 +4,7 @@
 #include "framework/Scripts/UIModule/ScreenFlow/Signals/ScreenSignals.h"
 #include "game/Scripts/Gameplay/GamePlaySystem.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
+#include "game/Scripts/UI/RagDollMainScreenPresenter.h"
 #include "game/Scripts/UserData/GameProgressDataController.h"
 #include "platform/engine/Layers.h"
 #include "platform/render/Camera.h"
@@ -119,15 +120,26 @@ TEST_F(ShellScreensTest, HomeOpensTheMainScene) {
     EXPECT_TRUE(RunUntil([&] { return ActiveScene() == "1.MainScene"; }));
 }
 
-TEST_F(ShellScreensTest, BackLeavesThePlayerOnTheLevelWithTimeRunning) {
+TEST_F(ShellScreensTest, BackOpensTheLevelListOverTheStoppedLevelAndItsBackResumesIt) {
     PlayLevel("1");
     const void* machine = MachineId();
     TapHud("TopBar/backButton");
-    Frames(30);
+    ASSERT_TRUE(RunUntil([&] {
+        auto* list = Top<Game::Scripts::UI::SelectLevelOnGameplayPresenter>();
+        return list && list->ScreenView();
+    }));
+    EXPECT_EQ(Platform::Time::TimeScale(), 0);
     EXPECT_EQ(ActiveScene(), "2.Gameplay");
-    EXPECT_EQ(MachineId(), machine);
-    EXPECT_NE(Top<GUI::GameSceneUIPresenter>(), nullptr);
+    Frames(30);
+    // The list covers the level: its blue title bar runs across the top.
+    auto image = Screenshot("level-list-over-level.png");
+    auto bar = image->GetPixel(270, 100);
+    EXPECT_TRUE(bar.b > 170 && bar.r < 100) << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
+
+    Top<Game::Scripts::UI::SelectLevelOnGameplayPresenter>()->BtnBackOnClick();
+    EXPECT_TRUE(RunUntil([&] { return Top<GUI::GameSceneUIPresenter>() != nullptr; }));
     EXPECT_EQ(Platform::Time::TimeScale(), 1);
+    EXPECT_EQ(MachineId(), machine);
 }
 
 TEST_F(ShellScreensTest, TheKillHidesTheDisplayAndALevelScriptCanShowItAgain) {

@@ -6,6 +6,7 @@
 #include "game/Scripts/Gameplay/Skin/SkinPaths.h"
 #include "game/Scripts/Gameplay/UI/LevelAdvance.h"
 #include "game/Scripts/Signal/GameplaySignals.h"
+#include "game/Scripts/UI/RagDollMainScreenPresenter.h"
 #include "game/Scripts/UI/Shop/ShopPresenter.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/async/Awaitables.h"
@@ -216,9 +217,12 @@ void GameSceneUIPresenter::FillSkins(GameScreenUIView& view) {
 void GameSceneUIPresenter::BackButtonOnClick() {
     auto weak =
         std::weak_ptr<GameSceneUIPresenter>(std::static_pointer_cast<GameSceneUIPresenter>(Self()));
+    // The list opens over the running level; it puts the time scale back when it closes.
     auto next = [weak](bool) {
-        if (auto self = weak.lock())
-            self->Log("The level list is not part of the game yet: back does nothing");
+        auto self = weak.lock();
+        if (!self) return;
+        self->OpenScreen<::Game::Scripts::UI::SelectLevelOnGameplayPresenter>().Forget();
+        Platform::Time::SetTimeScale(0);
     };
     if (adsServices_)
         adsServices_->ShowInterstitialAd("btn_level_list_gameplay", next);
